@@ -1,0 +1,5 @@
+#include "Game.h"
+
+#include <new>
+
+app::Application* CreateApplication() { return new (std::nothrow) Game(); }
