@@ -21,10 +21,11 @@ struct FileObject {
 };
 
 // Live file handles, so CloseHandle can tell them from other handle kinds.
+// Never destroyed: files are still closed by singletons torn down at exit.
 std::mutex gFilesMutex;
 std::unordered_set<const void*>& Files() {
-  static std::unordered_set<const void*> files;
-  return files;
+  static auto* files = new std::unordered_set<const void*>;
+  return *files;
 }
 
 FileObject* Lookup(HANDLE handle) {
