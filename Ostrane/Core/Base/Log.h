@@ -186,13 +186,13 @@ inline void LogFeedAll(LogMessage& m, const Args&... args) {
   do {                                                                                                \
     ::base::Log* oeLog_ = ::base::MainLog::ForLogging();                                              \
     if (oeLog_ && oeLog_->HasOutputs()) {                                                             \
-      const LogDecoration oeDecoration_(className);                                                   \
+      const ::LogDecoration oeDecoration_(className);                                                  \
       OE_LOG_MESSAGE_(oeLog_, __VA_ARGS__);                                                           \
     }                                                                                                 \
   } while (0)
 
 #define OE_LOG_MESSAGE_(log, format, ...)                                                             \
-  LogMessage oeMessage_(*(log), format, __FILE__, __TIMESTAMP__, __PRETTY_FUNCTION__, __LINE__);     \
+  ::LogMessage oeMessage_(*(log), format, __FILE__, __TIMESTAMP__, __PRETTY_FUNCTION__, __LINE__); \
   oeMessage_.Decorate(oeDecoration_);                                                                 \
   ::base::LogFeedAll(oeMessage_, ##__VA_ARGS__)
 
