@@ -273,7 +273,7 @@ private:
     if (!(fx->duration > 0.0f)) Fail(e, "duration must be above 0");
     fx->loop = BoolAttr(e, "loop", false);
     fx->interpolation = BoolAttr(e, "interpolation", true);
-    fx->stepMs = FloatAttr(e, "step", static_cast<float>(1000.0 / 60.0), 1.0f, 1000.0f);
+    fx->stepMs = e->Attribute("step") ? FloatAttr(e, "step", 0.0f, 1.0f, 1000.0f) : 1000.0 / 60.0;
     fx->scale = FloatAttr(e, "scale", 1.0f, 0.0f, 1000.0f);
     fx->prerun = FloatAttr(e, "prerun", 0.0f, 0.0f, 10.0f);
     if (const char* seed = e->Attribute("seed")) {
