@@ -13,6 +13,7 @@ struct Queue {
   std::deque<MSG> messages;
   std::map<HWND, WNDPROC> procedures;
   EventPump pump = nullptr;
+  RemoveObserver removed = nullptr;
 };
 
 Queue& TheQueue() {
@@ -47,8 +48,12 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
   DeliverStopRequest(queue);
   for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
     if (!InFilter(*it, window, filterMin, filterMax)) continue;
-    if (msg) *msg = *it;
-    if (remove & PM_REMOVE) queue.messages.erase(it);
+    const MSG found = *it;
+    if (remove & PM_REMOVE) {
+      queue.messages.erase(it);
+      if (queue.removed) queue.removed(found);
+    }
+    if (msg) *msg = found;
     return 1;
   }
   return 0;
@@ -72,6 +77,44 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window) return 0;
+  Queue& queue = TheQueue();
+  auto it = queue.procedures.find(window);
+  if (it == queue.procedures.end() || !it->second) return 0;
+  return it->second(window, message, wParam, lParam);
+}
+
+void PostCoalescedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& queue = TheQueue();
+  if (!queue.messages.empty()) {
+    MSG& last = queue.messages.back();
+    if (last.hwnd == window && last.message == message) {
+      last.wParam = wParam;
+      last.lParam = lParam;
+      return;
+    }
+  }
+  queue.messages.push_back(MSG{window, message, wParam, lParam});
+}
+
+bool IsMessageQueued(HWND window, UINT message, WPARAM wParam) {
+  for (const MSG& msg : TheQueue().messages) {
+    if (msg.hwnd == window && msg.message == message && msg.wParam == wParam) return true;
+  }
+  return false;
+}
+
+MSG* FindNewestMessage(HWND window, UINT first, UINT last) {
+  auto& messages = TheQueue().messages;
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+    if (it->hwnd == window && it->message >= first && it->message <= last) return &*it;
+  }
+  return nullptr;
+}
+
+void ClearMessageQueue() { TheQueue().messages.clear(); }
+
 void PostQuitMessage(int exitCode) {
   TheQueue().messages.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
 }
@@ -89,6 +132,8 @@ void RemoveWindowProcedure(HWND window) {
 bool HasWindows() { return !TheQueue().procedures.empty(); }
 
 void SetEventPump(EventPump pump) { TheQueue().pump = pump; }
+
+void SetRemoveObserver(RemoveObserver observer) { TheQueue().removed = observer; }
 
 void InstallStopSignals() {
   struct sigaction action{};

@@ -1,0 +1,21 @@
+// datagen <folder>: writes the demo data tree into <folder>.
+#include "DataTree.h"
+#include "FontGenerator.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: datagen <output folder>\n");
+    return 2;
+  }
+  try {
+    const datagen::DataTree tree(argv[1]);
+    datagen::WriteGameFonts(tree);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "datagen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
