@@ -2,6 +2,7 @@
 // Folder services of the Win32 stand-in: enumeration, attributes, the
 // current folder, creation, deletion and moves. Paths are wide; "\" and "/"
 // both separate, as on Windows. They reach the system as UTF-8.
+#include "Platform/win32/Win32Files.h"
 #include "Platform/win32/Win32Types.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace win32 {
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 constexpr DWORD ERROR_NO_MORE_FILES = 18;

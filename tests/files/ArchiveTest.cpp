@@ -1,7 +1,7 @@
 // The data archive's format, its header reader's checks and the archive
 // reader's container operations.
 #include "FileTestSupport.h"
-#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/FileStream.h"
 #include "Ostrane/Core/File/ArchiveHeader.h"
 #include "Ostrane/Core/File/Archiver.h"
 #include "Ostrane/Core/File/Win32/FileManagerWin32.h"

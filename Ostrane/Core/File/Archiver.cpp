@@ -1,7 +1,7 @@
 #include "Ostrane/Core/File/Archiver.h"
 
 #include "Ostrane/Core/Base/Log.h"
-#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/FrameStream.h"
 #include "Ostrane/Core/File/Win32/FileManagerWin32.h"
 
 #include <set>

@@ -7,6 +7,8 @@
 
 namespace file {
 
+FileContainer::FileContainer(bool inArchive) : mInArchive(inArchive) {}
+
 FileContainer::~FileContainer() = default;
 
 Archiver* FileContainer::ResolveArchive(const std::wstring& path, std::wstring& rest) {

@@ -65,7 +65,7 @@ class FileContainer : public Container {
   bool IsInArchive() const { return mInArchive; }
 
  protected:
-  explicit FileContainer(bool inArchive = false) : mInArchive(inArchive) {}
+  explicit FileContainer(bool inArchive = false);
 
   virtual OEResultEnum DoListFiles(const std::wstring& resultPrefix, const std::wstring& folder,
                                    const std::wstring& subPath, bool recursive, FileList& list, bool relative) = 0;

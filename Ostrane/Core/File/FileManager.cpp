@@ -36,7 +36,7 @@ std::string ReadTextFile(const std::wstring& path, bool* hadSignature) {
   if (size > 2) {
     if (stream->Read(buffer.data(), 3) != 3) return std::string();
     wanted = size - 3;
-    if (HasUtf8Bom(buffer.data())) {
+    if (HasUtf8Bom(buffer.data(), 3)) {
       if (hadSignature) *hadSignature = true;
     } else {
       start = 3;

@@ -2,7 +2,7 @@
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/PathHelpers.h"
-#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/FileStream.h"
 #include "Ostrane/Core/File/ArchiveHeader.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Platform/win32/Win32Folders.h"

@@ -2,11 +2,12 @@
 
 #include "Ostrane/Core/Base/Encoding.h"
 #include "Ostrane/Core/Base/Log.h"
-#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/FileStream.h"
 #include "Ostrane/Core/File/FileContainer.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 #include "Platform/win32/Win32Folders.h"
+#include "Platform/win32/Win32Process.h"
 
 #include <tinyxml2.h>
 

@@ -1,7 +1,7 @@
 #include "Ostrane/Core/File/Win32/FileManagerWin32.h"
 
 #include "Ostrane/Core/Base/PathHelpers.h"
-#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/FileStream.h"
 #include "Platform/win32/Win32Folders.h"
 
 namespace file {
