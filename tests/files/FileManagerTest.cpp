@@ -1,5 +1,6 @@
 // The file manager over loose files and mounted archives.
 #include "FileTestSupport.h"
+#include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/Archiver.h"
 #include "Ostrane/Core/File/FileManager.h"
@@ -132,11 +133,26 @@ TEST_F(FileManagerTest, ListsLooseFilesAndFolders) {
   EXPECT_TRUE(list.empty());
 }
 
+class CapturedLog : public base::LogOutput {
+ public:
+  explicit CapturedLog(std::wstring* text) : mText(text) {}
+  void Write(const std::wstring& text) override { *mText += text; }
+
+ private:
+  std::wstring* mText;
+};
+
 TEST_F(FileManagerTest, DamagedArchiveFallsBackToLooseFiles) {
+  // The output lives as long as the log, which outlives every static.
+  static std::wstring& log = *new std::wstring;
+  base::MainLog::Instance()->AddDebugOutput(new CapturedLog(&log));
   WriteBytes(std::wstring(L"td/x.png"), "loose");
   const std::wstring name = Mount(nullptr);
   WriteBytes(name, std::string("\x06\0\0\0oepacX\0\0\0\0", 14));
   auto info = Files()->Open(L"td/x.png");
+  EXPECT_NE(log.find(L"Data archive '" + name + L"' for 'td/' is damaged (the tag is not \"oepack\")"),
+            std::wstring::npos)
+      << win32::WideToUtf8(log);
   ASSERT_TRUE(info);
   EXPECT_FALSE(info->IsInArchive());
   EXPECT_EQ(info->FullPath(), L"td/x.png");
