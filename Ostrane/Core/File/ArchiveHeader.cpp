@@ -123,8 +123,18 @@ OEResultEnum Fail(std::wstring* error, const std::wstring& reason) {
 } // namespace
 
 bool Utf16Less::operator()(const std::wstring& a, const std::wstring& b) const {
-  Utf16Units left(a);
-  Utf16Units right(b);
+  // Below U+D800 code points and code units order alike, so only a
+  // difference at or above it needs the strings taken apart.
+  const size_t common = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < common && a[i] == b[i]) ++i;
+  if (i == common) return a.size() < b.size();
+  if (static_cast<uint32_t>(a[i]) < 0xD800 && static_cast<uint32_t>(b[i]) < 0xD800) return a[i] < b[i];
+  // The equal leading characters give equal code units: compare the rest.
+  const std::wstring restA = a.substr(i);
+  const std::wstring restB = b.substr(i);
+  Utf16Units left(restA);
+  Utf16Units right(restB);
   for (;;) {
     uint16_t l = 0;
     uint16_t r = 0;
