@@ -207,6 +207,29 @@ TEST_F(ArchiveTest, MissingArchiveFileIsInvalid) {
   EXPECT_FALSE(archive.Error().empty());
 }
 
+TEST(ArchiveOrder, WideStringsSortByUtf16CodeUnits) {
+  const file::Utf16Less less;
+  struct Case {
+    std::wstring a, b;
+  } ordered[] = {
+      {L"", L"a"},
+      {L"B", L"a"},
+      {L"a.png", L"a/b.png"},
+      {L"x\uD7FF", L"x\U0001F600"},
+      {L"x\U0001F600", L"x\uE000"},  // a surrogate pair sorts below U+E000
+      {L"x\U0001F600", L"x\U0001F601"},
+      {L"\U0001F600", L"\uFFFD"},
+      {std::wstring(L"x") + static_cast<wchar_t>(0xD83D), L"x\U0001F600"},  // a lone lead surrogate first
+  };
+  for (const Case& c : ordered) {
+    EXPECT_TRUE(less(c.a, c.b)) << win32::WideToUtf8(c.a) << " < " << win32::WideToUtf8(c.b);
+    EXPECT_FALSE(less(c.b, c.a));
+    EXPECT_FALSE(less(c.a, c.a));
+  }
+  EXPECT_EQ(file::Utf16Length(L"a\U0001F600"), 3u);
+  EXPECT_EQ(file::Utf16Length(std::wstring(1, static_cast<wchar_t>(0x110000))), 0xFFFFFFFFu);
+}
+
 TEST(EntryNames, SafeNames) {
   for (const wchar_t* name : {L"a", L"a/b.png", L"..a", L"a..", L"a/..b/c", L".hidden", L"a/./b"}) {
     EXPECT_TRUE(file::IsSafeEntryName(name)) << win32::WideToUtf8(name);

@@ -6,6 +6,7 @@
 #include <tinyxml2.h>
 
 #include <cstdlib>
+#include <stdlib.h>
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST_F(ProfilesTest, SaveFailureIsReportedAndTheOldFileStays) {
   Store()->Select(L"Ann");
   EXPECT_EQ(Store()->Save(), OE_FAIL);
   EXPECT_EQ(ReadBytes(File()), saved);
+}
+
+// A start with the per-user folder taken from the environment, as the
+// application finds it, over a damaged file; the exit-time save of the
+// singleton registry runs in the child.
+TEST_F(ProfilesTest, StartWithDamagedFileInTheUserFolderKeepsItsBytes) {
+  const fs::path data = mRoot / "xdg";
+  const fs::path user = data / "Quillo" / "Ramparton";
+  const std::string damaged = "\xEF\xBB\xBF<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\" level=";
+  WriteBytes(user / "profiles.xml", damaged);
+  EXPECT_EXIT(
+      {
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        wchar_t folder[260];
+        if (win32::SHGetFolderPathW(win32::CSIDL_APPDATA, folder, 260) != win32::S_OK) std::exit(2);
+        file::UserDataFileContainer::Create()->SetRoot(std::wstring(folder) + L"/Quillo/Ramparton/");
+        file::Profiles::Instance()->Load();
+        std::exit(file::Profiles::Instance()->CurrentName() == kDefault ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadBytes(user / "profiles.xml.bad"), damaged);
+  tinyxml2::XMLDocument fresh;
+  ASSERT_EQ(fresh.Parse(ReadBytes(user / "profiles.xml").c_str()), tinyxml2::XML_SUCCESS);
+  ASSERT_TRUE(fresh.FirstChildElement("Profiles"));
+  EXPECT_STREQ(fresh.FirstChildElement("Profiles")->Attribute("currentProfile"), "Player01234567890123456789");
 }
 
 } // namespace
