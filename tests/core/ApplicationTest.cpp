@@ -66,10 +66,12 @@ class WindowTask : public base::Task {
 };
 
 std::function<OEResultEnum(TestApp&)> gNextInit;
+bool gFactoryYieldsNothing = false;
 
 } // namespace
 
 app::Application* CreateApplication() {
+  if (gFactoryYieldsNothing) return nullptr;
   auto* application = new TestApp;
   application->init = gNextInit;
   return application;
@@ -148,6 +150,10 @@ TEST(Entry, FailuresBeforeTheLoopGiveANonZeroExitCode) {
   }
   EXPECT_NE(RunEntry({}, [](TestApp&) { return OE_FAIL; }), 0);
   EXPECT_EQ(Current().updates, 0);
+
+  gFactoryYieldsNothing = true;
+  EXPECT_NE(RunEntry({}, nullptr), 0);
+  gFactoryYieldsNothing = false;
 }
 
 TEST(Entry, LoopEndsAfterTheWindowTaskIsDropped) {
