@@ -139,6 +139,11 @@ TEST(ValueFormatter, WidthZeroGivesPlainNumbersAndAppends) {
   v.FormatFloat(0.1f);
   v.FormatFloat(2.5f);
   EXPECT_EQ(v.GetString(), L"-120.12.5");
+  // Game code converts single numbers on a formatter with an empty format.
+  StringFormatter plain(L"");
+  plain.FormatInteger(-5);
+  plain.FormatFloat(1234567.0f);
+  EXPECT_EQ(plain.GetString(), L"-51.23457e+006");
   ValueFormatter w(6, 0);
   w.AppendAligned(L"ab", 2);
   EXPECT_EQ(w.GetString(), L"    ab");

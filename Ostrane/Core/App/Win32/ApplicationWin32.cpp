@@ -38,6 +38,8 @@ OEResultEnum ApplicationWin32::InitPlatform() {
   if (hr == win32::E_FAIL) hr = win32::SHGetFolderPathW(win32::CSIDL_PERSONAL, folder, 260);
   if (win32::FAILED(hr)) return OE_FAIL;
   mUserRootFolder = file::NormalizeFolder(folder);
+  // The file-system root normalises to nothing; it is still a folder.
+  if (mUserRootFolder.empty()) mUserRootFolder = L"/";
   return OE_OK;
 }
 
