@@ -44,6 +44,9 @@ TEST_F(ProfilesTest, FirstStartHoldsThePlaceholderProfile) {
   EXPECT_EQ(Store()->Save(), OE_OK);
   EXPECT_TRUE(fs::exists(File()));
   EXPECT_FALSE(fs::exists(mUser / "profiles.xml.tmp"));
+  // The per-user container outlives the store's exit-time save.
+  EXPECT_EQ(Store()->GetDependencies(),
+            (std::vector<base::SingletoneBase*>{file::UserDataFileContainer::Instance()}));
 }
 
 TEST_F(ProfilesTest, SelectCreatesOnceAndNamesAreCaseSensitive) {

@@ -37,7 +37,8 @@ Profiles::~Profiles() {
 }
 
 std::vector<base::SingletoneBase*> Profiles::GetDependencies() const {
-  return {static_cast<base::Singletone<UserDataFileContainer>*>(UserDataFileContainer::Instance())};
+  // The exit-time save needs the per-user folder.
+  return {UserDataFileContainer::Instance()};
 }
 
 void Profiles::StartNewDocument() {
