@@ -271,6 +271,9 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Frames arrive as finished pixels; the window surface stays a plain
+  // software framebuffer, with no GL context behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::wstring text = L"video unavailable: " + Utf8ToWide(SDL_GetError()) + L"\n";
     OutputDebugStringW(text.c_str());
