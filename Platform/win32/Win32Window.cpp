@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -260,6 +261,17 @@ void Show(HWND window) {
   window->visible = true;
 }
 
+void ShutdownVideo() {
+  WindowSystem& system = System();
+  if (!system.videoReady) return;
+  system.videoReady = false;
+  SetEventPump(nullptr);
+  if (system.arrow) SDL_FreeCursor(system.arrow);
+  system.arrow = nullptr;
+  for (HWND window : system.windows) window->sdl = nullptr;
+  SDL_Quit();
+}
+
 } // namespace
 
 bool EnsureVideo() {
@@ -280,6 +292,9 @@ bool EnsureVideo() {
     return false;
   }
   system.videoReady = true;
+  // Windows still open at exit are released with SDL; what is destroyed
+  // after this no longer reaches SDL.
+  std::atexit(&ShutdownVideo);
   const char* driver = SDL_GetCurrentVideoDriver();
   system.globalMouse = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
   SetEventPump(&PumpEvents);
@@ -362,7 +377,7 @@ BOOL DestroyWindow(HWND window) {
   RemoveWindowProcedure(window);
   auto& windows = System().windows;
   windows.erase(std::find(windows.begin(), windows.end(), window));
-  SDL_DestroyWindow(window->sdl);
+  if (window->sdl) SDL_DestroyWindow(window->sdl);
   delete window;
   return 1;
 }

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{92, 312}, KeyCase{47, 315}, KeyCase{42, 316}, KeyCase{44, 317},
                       // Generic modifiers and unnamed keys have no code.
                       KeyCase{16, 0}, KeyCase{17, 0}, KeyCase{18, 0}, KeyCase{187, 0}, KeyCase{255, 0},
-                      KeyCase{0, 0}, KeyCase{300, 0}));
+                      KeyCase{0, 0}, KeyCase{300, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return "vk" + std::to_string(info.param.vk); });
 
 TEST(InputKeyCodes, SharedVirtualKeysGoToTheHigherCode) {
   input::InputWin32 input(nullptr, nullptr);

@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDL_SCANCODE_RIGHT, 0, 275, -1}, KeyCase{SDL_SCANCODE_LEFT, 0, 276, -1},
                       KeyCase{SDL_SCANCODE_DELETE, 0, 127, -1}, KeyCase{SDL_SCANCODE_F1, 0, 282, -1},
                       KeyCase{SDL_SCANCODE_F15, 0, 296, -1}, KeyCase{SDL_SCANCODE_SEMICOLON, 0, 59, -1},
-                      KeyCase{SDL_SCANCODE_CAPSLOCK, 0, 301, -1}, KeyCase{SDL_SCANCODE_LGUI, 0, 311, -1}));
+                      KeyCase{SDL_SCANCODE_CAPSLOCK, 0, 301, -1}, KeyCase{SDL_SCANCODE_LGUI, 0, 311, -1}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+      return "scancode" + std::to_string(info.param.scancode) + (info.param.mod ? "_numlock" : "");
+    });
 
 TEST_F(WindowTest, AltEnterRequestsOneModeSwitchAndIsNoKeyEvent) {
   Key(SDL_SCANCODE_LALT, true, KMOD_LALT);
