@@ -1,5 +1,7 @@
 #include "Platform/win32/Win32Sync.h"
 
+#include "Platform/win32/Win32Files.h"
+
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
@@ -49,6 +51,9 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
 }
 
 BOOL CloseHandle(HANDLE handle) {
+  BOOL closed = 0;
+  if (CloseFileHandle(handle, &closed)) return closed;
+  if (handle == INVALID_HANDLE_VALUE) return 0;
   delete static_cast<ThreadHandle*>(handle);
   return 1;
 }

@@ -15,6 +15,8 @@ long IndexOf(const std::vector<SingletoneBase*>& list, const SingletoneBase* ite
 
 SingletoneBase::SingletoneBase() { SingletoneRegistry::Main().Register(this); }
 
+SingletoneBase::SingletoneBase(SingletoneRegistry& registry) { registry.Register(this); }
+
 void SingletoneBase::AddDependency(SingletoneBase* first, SingletoneBase* second) {
   SingletoneRegistry::Main().AddPair(first, second);
 }

@@ -15,6 +15,10 @@ class SingletoneBase : public NoCopy {
   // Registers this object in the process-wide registry before the derived
   // constructor runs, so a singleton registers before the ones it creates.
   SingletoneBase();
+  // Registers in `registry` instead, which then alone owns the object: a
+  // registry of one's own (tests) must not share objects with the
+  // process-wide one, or both would delete them.
+  explicit SingletoneBase(SingletoneRegistry& registry);
   virtual ~SingletoneBase() = default;
 
   // Singletons that must still exist while this one is destroyed.

@@ -1,22 +1,11 @@
 #include "Ostrane/Core/App/Win32/ApplicationWin32.h"
 
+#include "Ostrane/Core/Base/Log.h"
+#include "Ostrane/Core/Base/PathHelpers.h"
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Process.h"
 
 namespace app {
-
-namespace {
-
-// Forward slashes and exactly one trailing "/".
-std::wstring CanonicalFolder(std::wstring folder) {
-  for (wchar_t& c : folder) {
-    if (c == L'\\') c = L'/';
-  }
-  while (!folder.empty() && folder.back() == L'/') folder.pop_back();
-  return folder + L"/";
-}
-
-} // namespace
 
 ApplicationWin32::ApplicationWin32(bool finishWhenNotKeptAlive)
     : Thread(false, finishWhenNotKeptAlive, true, true) {}
@@ -35,25 +24,31 @@ OEResultEnum GetModuleFolder(std::wstring& folder) {
   win32::SetLastError(win32::ERROR_SUCCESS);
   const win32::DWORD length = win32::GetModuleFileNameW(win32::GetModuleHandleW(nullptr), buffer, 260);
   if (win32::GetLastError() != win32::ERROR_SUCCESS) return OE_FAIL;
-  const std::wstring path(buffer, length);
-  const size_t slash = path.find_last_of(L"/\\");
-  folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+  folder = file::GetFolder(std::wstring(buffer, length));
   return OE_OK;
 }
 
 OEResultEnum ApplicationWin32::InitPlatform() {
   mModule = win32::GetModuleHandleW(nullptr);
   OE_RETURN_IF_FAILED(GetModuleFolder(mModuleFolder));
+  base::MainLog::Instance()->AddDebugOutput(new base::LogDebugOutput());
 
   wchar_t folder[260] = {};
   win32::HRESULT hr = win32::SHGetFolderPathW(win32::CSIDL_APPDATA, folder, 260);
   if (hr == win32::E_FAIL) hr = win32::SHGetFolderPathW(win32::CSIDL_PERSONAL, folder, 260);
   if (win32::FAILED(hr)) return OE_FAIL;
-  mUserRootFolder = CanonicalFolder(folder);
+  mUserRootFolder = file::NormalizeFolder(folder);
+  // The file-system root normalises to nothing; it is still a folder.
+  if (mUserRootFolder.empty()) mUserRootFolder = L"/";
   return OE_OK;
 }
 
-void ApplicationWin32::InitLogFile(const std::wstring& folder) { mLogFolder = folder; }
+void ApplicationWin32::InitLogFile(const std::wstring& folder) {
+  mLogFolder = folder;
+  const std::wstring path = folder + L"log.html";
+  OE_LOG(L"%s(0): Html log file\n", path);
+  base::MainLog::Instance()->AddFileOutput(new base::LogUtf8File(path));
+}
 
 OEResultEnum ApplicationWin32::PumpMessage() {
   win32::MSG msg;
