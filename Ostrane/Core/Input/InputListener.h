@@ -1,14 +1,12 @@
 #pragma once
 // Receiver of mouse, key and character events in design coordinates.
+#include "Ostrane/Core/Base/Math/Point.h"
 #include "Ostrane/Core/Base/Result.h"
 
 namespace input {
 
-// A position in design coordinates (window pixels before conversion).
-struct Point2 {
-  float x = 0.0f;
-  float y = 0.0f;
-};
+// Positions are design coordinates (window pixels before conversion).
+using math::Point2;
 
 // One touch of a touch event; only its position is read.
 struct Touch {

@@ -7,18 +7,7 @@
 #include "Platform/win32/Win32Monitors.h"
 #include "Platform/win32/Win32Process.h"
 
-#if __has_include("Ostrane/Core/Base/Log.h")
 #include "Ostrane/Core/Base/Log.h"
-#define WINDOW_LOG(...) OE_LOG(__VA_ARGS__)
-#else
-#include <cwchar>
-#define WINDOW_LOG(...)                                             \
-  do {                                                              \
-    wchar_t windowLogLine_[256];                                    \
-    std::swprintf(windowLogLine_, 256, __VA_ARGS__);                \
-    win32::OutputDebugStringW(windowLogLine_);                      \
-  } while (0)
-#endif
 
 namespace app {
 
@@ -34,8 +23,8 @@ WindowWin32* sCreating = nullptr;
 // The first window created; activation and placement follow it alone.
 const WindowWin32* sMainWindow = nullptr;
 
-input::Point2 PointOf(win32::LPARAM lParam) {
-  return input::Point2{static_cast<float>(win32::GET_X_LPARAM(lParam)),
+math::Point2 PointOf(win32::LPARAM lParam) {
+  return math::Point2{static_cast<float>(win32::GET_X_LPARAM(lParam)),
                        static_cast<float>(win32::GET_Y_LPARAM(lParam))};
 }
 
@@ -87,12 +76,12 @@ OEResultEnum WindowWin32::Create(const IntPoint& position, const IntSize& window
   windowClass.lpszClassName = mClassName.c_str();
   // Registered by an earlier window of this process: the same class.
   if (!win32::RegisterClassExW(&windowClass) && win32::GetLastError() != win32::ERROR_CLASS_ALREADY_EXISTS) {
-    WINDOW_LOG(L"RegisterClassExW failed: %u\n", static_cast<unsigned>(win32::GetLastError()));
+    OE_LOG(L"RegisterClassExW failed: %u\n", static_cast<unsigned>(win32::GetLastError()));
     return OE_FAIL;
   }
 
   if (!CreateNativeWindow()) {
-    WINDOW_LOG(L"CreateWindowExW failed: %u\n", static_cast<unsigned>(win32::GetLastError()));
+    OE_LOG(L"CreateWindowExW failed: %u\n", static_cast<unsigned>(win32::GetLastError()));
     return OE_FAIL;
   }
   win32::ShowWindow(mHandle, win32::SW_SHOW);
@@ -201,7 +190,7 @@ void WindowWin32::CheckCursorLeave() {
                       cursor.y < origin.y + mClientSize.height;
   if (inside == mCursorInside) return;
   if (!inside && mInput) {
-    const input::Point2 point{static_cast<float>(cursor.x - origin.x), static_cast<float>(cursor.y - origin.y)};
+    const math::Point2 point{static_cast<float>(cursor.x - origin.x), static_cast<float>(cursor.y - origin.y)};
     mInput->HandleMouseMove(point);
     mInput->HandleMouseLeave(point);
   }
@@ -317,7 +306,7 @@ win32::LRESULT WindowWin32::HandleMessage(win32::UINT message, win32::WPARAM wPa
       // The wheel message gives the pointer in screen coordinates.
       POINT origin;
       ClientToScreen(window, &origin);
-      const input::Point2 point{static_cast<float>(GET_X_LPARAM(lParam) - origin.x),
+      const math::Point2 point{static_cast<float>(GET_X_LPARAM(lParam) - origin.x),
                                 static_cast<float>(GET_Y_LPARAM(lParam) - origin.y)};
       if (mInput) mInput->HandleMouseWheel(point, static_cast<int>(HIWORD(wParam)));
       return 0;
@@ -354,7 +343,7 @@ win32::BOOL MonitorList::AddMonitor(void* monitor, win32::HDC, win32::RECT*, win
   record.primary = (info.dwFlags & win32::MONITORINFOF_PRIMARY) != 0;
   // Screen modes divide by a monitor's sides.
   if (record.width <= 0 || record.height <= 0) {
-    WINDOW_LOG(L"monitor %d x %d left out: it has no area\n", record.width, record.height);
+    OE_LOG(L"monitor %d x %d left out: it has no area\n", record.width, record.height);
     return 1;
   }
   list->mMonitors.push_back(record);
