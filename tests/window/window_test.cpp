@@ -5,14 +5,18 @@
 #include "Ostrane/Core/App/Window.h"
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Platform/win32/Win32Input.h"
+#include "Platform/win32/Win32Instance.h"
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Present.h"
 #include "Platform/win32/Win32Window.h"
 #include "input/RecordingListener.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -187,6 +191,14 @@ TEST_F(WindowTest, PressDragReleaseWheelReachTheListenerInDesignCoordinates) {
   Pump();
   const Events expected = {"move 50 30",   "down 1 50 30",       "drag 60 40",        "up 1 60 40",
                            "down 3 10 20", "up 3 10 20",         "wheel 120 100 50", "wheel 65296 100 50"};
+  EXPECT_EQ(listener.events, expected);
+}
+
+TEST_F(WindowTest, WheelPositionIsTakenBackFromScreenToClient) {
+  WindowEvent(SDL_WINDOWEVENT_MOVED, 300, 200);
+  Wheel(3, 40, 60);
+  Pump();
+  const Events expected = {"wheel 360 20 30"};
   EXPECT_EQ(listener.events, expected);
 }
 
@@ -420,6 +432,59 @@ TEST_F(WindowTest, SecondWindowWithTheSameTitleHandsOverInProcess) {
   EXPECT_FALSE(second.IsCreated());
   EXPECT_EQ(second.GetHandle(), nullptr);
   EXPECT_TRUE(app::Application::Instance()->IsStopRequested());
+}
+
+// Connects to the published socket of `title` and sends `bytes`; the
+// connection stays open until the returned descriptor is closed.
+int SendToRunningCopy(const std::wstring& title, const std::string& bytes) {
+  const std::string path = win32::InstancePath(L"ApplicationWindow", title) + ".sock";
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  SDL_strlcpy(address.sun_path, path.c_str(), sizeof(address.sun_path));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    close(fd);
+    return -1;
+  }
+  if (!bytes.empty()) (void)send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
+TEST_F(WindowTest, RunningCopyRequestsAreBoundedAndOnlyKnownLinesAct) {
+  win32::ShowWindow(window.GetHandle(), win32::SW_MINIMIZE);
+  Pump();
+  ASSERT_EQ(window.deactivations, 1);
+  // A silent client and an endless line neither block the pump nor act.
+  const int silent = SendToRunningCopy(title, "");
+  ASSERT_GE(silent, 0);
+  const int flood = SendToRunningCopy(title, std::string(4096, 'r'));
+  ASSERT_GE(flood, 0);
+  const int unknown = SendToRunningCopy(title, "format c:\n");
+  ASSERT_GE(unknown, 0);
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_EQ(window.activations, 0);
+  close(unknown);
+  close(flood);
+  const int restore = SendToRunningCopy(title, "restore\n");
+  ASSERT_GE(restore, 0);
+  close(restore);
+  for (int i = 0; i < 5 && window.activations == 0; ++i) Pump();
+  EXPECT_EQ(window.activations, 1);
+  EXPECT_FALSE(window.IsMinimized());
+  close(silent);
+}
+
+TEST(RunningCopyLock, ALockLeftByAnEndedCopyIsNoRunningCopy) {
+  const std::wstring title = L"stale " + std::to_wstring(getpid());
+  const std::string base = win32::InstancePath(L"ApplicationWindow", title);
+  ASSERT_FALSE(base.empty());
+  const int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  input::InputWin32 input(nullptr, nullptr);
+  TestWindow window(&input, false, false, true);
+  EXPECT_EQ(window.Create({0, 0}, {320, 200}, {320, 200}, true, title), OE_OK);
+  EXPECT_TRUE(window.IsCreated());
 }
 
 TEST_F(WindowTest, PresentShowsPixelsScaledToTheWindow) {
