@@ -51,7 +51,9 @@ class WindowWin32 : public base::Task {
   IntSize GetWindowSizeForClient(const IntSize& clientSize) const;
   win32::HWND GetHandle() const { return mHandle; }
 
-  // The task update: the pending close, then at most one message.
+  // The window's share of the task update: the pending close, then at most
+  // one message. The task tree reaches it through base::Task::Update, which
+  // this name hides on window pointers.
   OEResultEnum Update(float dt);
 
   virtual bool CanClose() { return true; }
