@@ -6,18 +6,18 @@ namespace {
 
 TEST(HitMask, BitsLieLeastSignificantFirst) {
   render::HitMask mask(20);
-  ASSERT_EQ(mask.ByteCount(), 3u);
+  ASSERT_EQ(mask.Bytes().size(), 3u);
   mask.Set(true, 0);
   mask.Set(true, 9);
   mask.Set(true, 19);
-  EXPECT_EQ(mask.Data()[0], 0x01);
-  EXPECT_EQ(mask.Data()[1], 0x02);
-  EXPECT_EQ(mask.Data()[2], 0x08);
+  EXPECT_EQ(mask.Bytes()[0], 0x01);
+  EXPECT_EQ(mask.Bytes()[1], 0x02);
+  EXPECT_EQ(mask.Bytes()[2], 0x08);
   EXPECT_TRUE(mask.Test(9));
   EXPECT_FALSE(mask.Test(8));
   mask.Set(false, 9);
   EXPECT_FALSE(mask.Test(9));
-  EXPECT_EQ(mask.Data()[1], 0x00);
+  EXPECT_EQ(mask.Bytes()[1], 0x00);
 }
 
 TEST(HitMask, BitsBeyondTheCountAreNeitherReadNorWritten) {
@@ -25,7 +25,7 @@ TEST(HitMask, BitsBeyondTheCountAreNeitherReadNorWritten) {
   mask.Set(true, 10);
   mask.Set(true, 15);
   mask.Set(true, 0xFFFFFFFFu);
-  EXPECT_EQ(mask.Data()[1], 0x00);
+  EXPECT_EQ(mask.Bytes()[1], 0x00);
   EXPECT_FALSE(mask.Test(10));
   EXPECT_FALSE(mask.Test(0xFFFFFFFFu));
 }
@@ -51,7 +51,7 @@ TEST(HitMask, ResizeKeepsOrDropsTheLeadingBits) {
 
   mask.Resize(0, true);
   EXPECT_TRUE(mask.IsEmpty());
-  EXPECT_EQ(mask.ByteCount(), 0u);
+  EXPECT_EQ(mask.Bytes().size(), 0u);
   EXPECT_FALSE(mask.Test(0));
 }
 

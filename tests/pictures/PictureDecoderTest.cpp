@@ -81,9 +81,9 @@ TEST_P(DevilPictures, DecodeUprightWithMaskFromAlpha) {
   EXPECT_EQ(decoded.data->Width(), 5);
   EXPECT_EQ(decoded.data->Height(), 3);
   EXPECT_EQ(decoded.data->BytesPerPixel(), 4);
-  EXPECT_EQ(decoded.data->LevelCount(), 1u);
-  EXPECT_EQ(decoded.data->Kind(), render::ImageKindA8R8G8B8);
-  EXPECT_EQ(decoded.data->SizeInBytes(), 5u * 3u * 4u);
+  EXPECT_EQ(decoded.data->MipLevels(), 1);
+  EXPECT_EQ(decoded.data->Kind(), render::ImageKindPixels);
+  EXPECT_EQ(decoded.data->PixelBytes(), 5u * 3u * 4u);
   ASSERT_EQ(decoded.Fill(), OE_OK);
   EXPECT_TRUE(decoded.PaddingUntouched());
   for (int y = 0; y < 3; ++y) {
@@ -290,7 +290,7 @@ TEST(DdsPictures, UncompressedPixelsCopiedWithMaskAboveTen) {
   const std::vector<uint32_t> values = {0x0A102030u, 0x0B405060u, 0xFF000000u, 0x00FFFFFFu, 0x11223344u, 0xFE010101u};
   Decoded decoded(fixtures::WriteDds(3, 2, 1, "", RawPixels(values)));
   ASSERT_TRUE(decoded.Decode(L".dds"));
-  EXPECT_EQ(decoded.data->Kind(), render::ImageKindA8R8G8B8);
+  EXPECT_EQ(decoded.data->Kind(), render::ImageKindPixels);
   EXPECT_EQ(decoded.data->BytesPerPixel(), 4);
   EXPECT_EQ(static_cast<render::ImageDataDDS&>(*decoded.data).DataSize(), 24u);
   ASSERT_EQ(decoded.Fill(), OE_OK);
@@ -304,7 +304,7 @@ TEST(DdsPictures, UncompressedPixelsCopiedWithMaskAboveTen) {
 struct BlockCase {
   const char* label;
   const char* fourCC;
-  render::ImageDataKind kind;
+  render::ImageKind kind;
   Bytes block;
   // Expected hit of the 16 pixels, row by row, as a bit field.
   uint16_t hits;
@@ -346,22 +346,22 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DdsBlocks,
     ::testing::Values(
         // Three-colour mode: index 3 is transparent.
-        BlockCase{"dxt1 three colours", "DXT1", render::ImageKindDXT1, Dxt1Block(0x001F, 0xF800, kDiagonalIndex3),
+        BlockCase{"dxt1 three colours", "DXT1", render::ImageKindDxt1, Dxt1Block(0x001F, 0xF800, kDiagonalIndex3),
                   static_cast<uint16_t>(~0x8421u)},
-        BlockCase{"dxt1 equal colours", "DXT1", render::ImageKindDXT1, Dxt1Block(0x1234, 0x1234, kDiagonalIndex3),
+        BlockCase{"dxt1 equal colours", "DXT1", render::ImageKindDxt1, Dxt1Block(0x1234, 0x1234, kDiagonalIndex3),
                   static_cast<uint16_t>(~0x8421u)},
         // Four-colour mode: index 3 is a colour, opaque.
-        BlockCase{"dxt1 four colours", "DXT1", render::ImageKindDXT1, Dxt1Block(0xF800, 0x001F, kDiagonalIndex3),
+        BlockCase{"dxt1 four colours", "DXT1", render::ImageKindDxt1, Dxt1Block(0xF800, 0x001F, kDiagonalIndex3),
                   0xFFFF},
         // Nibble 0 is alpha 0, nibble 1 is 17 (hit).
-        BlockCase{"dxt3", "DXT3", render::ImageKindDXT3,
+        BlockCase{"dxt3", "DXT3", render::ImageKindDxt3,
                   Dxt3Block({0, 1, 15, 0, 1, 1, 0, 0, 8, 0, 0, 0, 0, 0, 0, 2}, kColour), 0x8136},
         // Eight levels from 255 down to 0: index 1 is 0, index 7 is 36, the rest higher.
-        BlockCase{"dxt5 eight levels", "DXT5", render::ImageKindDXT5,
+        BlockCase{"dxt5 eight levels", "DXT5", render::ImageKindDxt5,
                   Dxt5Block(255, 0, {1, 7, 0, 2, 3, 4, 5, 6, 1, 1, 1, 1, 7, 7, 7, 7}, kColour), 0xF0FE},
         // a0 = 0, a1 = 20: indices 2 to 5 are 4, 8, 12 and 16, index 6 is 0
         // and index 7 is 255.
-        BlockCase{"dxt5 six levels", "DXT5", render::ImageKindDXT5,
+        BlockCase{"dxt5 six levels", "DXT5", render::ImageKindDxt5,
                   Dxt5Block(0, 20, {0, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0}, kColour), 0x00B2}),
     [](const ::testing::TestParamInfo<BlockCase>& info) {
       std::string name = info.param.label;
@@ -400,7 +400,7 @@ TEST(DdsPictures, MipLevelsCheckedAndCopiedOneByOne) {
   {
     Decoded decoded(fixtures::WriteDds(8, 8, 4, "DXT5", data));
     ASSERT_TRUE(decoded.Decode(L".dds"));
-    EXPECT_EQ(decoded.data->LevelCount(), 4u);
+    EXPECT_EQ(decoded.data->MipLevels(), 4);
     std::vector<uint8_t> level0(2 * 40, 0xEE);
     render::HitMask mask(64);
     // A pitch wider than a row of blocks: rows land a pitch apart.
@@ -435,7 +435,7 @@ TEST(DdsPictures, MipLevelsCheckedAndCopiedOneByOne) {
     // A level count of 0 means one level.
     Decoded decoded(fixtures::WriteDds(8, 8, 0, "DXT5", data));
     ASSERT_TRUE(decoded.Decode(L".dds"));
-    EXPECT_EQ(decoded.data->LevelCount(), 1u);
+    EXPECT_EQ(decoded.data->MipLevels(), 1);
   }
 }
 

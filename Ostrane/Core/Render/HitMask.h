@@ -10,32 +10,33 @@ namespace render {
 class HitMask {
  public:
   HitMask() = default;
-  explicit HitMask(uint32_t count) { Resize(count, false); }
+  explicit HitMask(uint32_t bits) { Resize(bits); }
 
   // With `keep`, the leading bytes both sizes share survive; every other
   // bit is clear. A count of 0 frees the array.
-  void Resize(uint32_t count, bool keep);
+  void Resize(uint32_t bits, bool keep = false);
+  void Clear() { Resize(0); }
 
   // Bits beyond the count read as clear and are never written.
-  bool Test(uint32_t bit) const { return bit < mCount && ((mBits[bit >> 3] >> (bit & 7)) & 1u) != 0; }
+  bool Test(uint32_t bit) const { return bit < mBits && ((mBytes[bit >> 3] >> (bit & 7)) & 1u) != 0; }
+  void Set(uint32_t bit) {
+    if (bit < mBits) mBytes[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
+  }
   void Set(bool value, uint32_t bit) {
-    if (bit >= mCount) return;
-    const uint8_t flag = static_cast<uint8_t>(1u << (bit & 7));
     if (value) {
-      mBits[bit >> 3] |= flag;
-    } else {
-      mBits[bit >> 3] &= static_cast<uint8_t>(~flag);
+      Set(bit);
+    } else if (bit < mBits) {
+      mBytes[bit >> 3] &= static_cast<uint8_t>(~(1u << (bit & 7)));
     }
   }
 
-  uint32_t Count() const { return mCount; }
-  bool IsEmpty() const { return mCount == 0; }
-  const uint8_t* Data() const { return mBits.data(); }
-  uint32_t ByteCount() const { return static_cast<uint32_t>(mBits.size()); }
+  uint32_t BitCount() const { return mBits; }
+  bool IsEmpty() const { return mBits == 0; }
+  const std::vector<uint8_t>& Bytes() const { return mBytes; }
 
  private:
-  uint32_t mCount = 0;
-  std::vector<uint8_t> mBits;
+  uint32_t mBits = 0;
+  std::vector<uint8_t> mBytes;
 };
 
 } // namespace render

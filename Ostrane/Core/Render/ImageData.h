@@ -15,11 +15,11 @@ namespace render {
 
 class HitMask;
 
-enum ImageDataKind : int32_t {
-  ImageKindA8R8G8B8 = 0,
-  ImageKindDXT1 = 1,
-  ImageKindDXT3 = 2,
-  ImageKindDXT5 = 3,
+enum ImageKind : int32_t {
+  ImageKindPixels = 0,  // 32-bit A8R8G8B8
+  ImageKindDxt1 = 1,
+  ImageKindDxt3 = 2,
+  ImageKindDxt5 = 3,
 };
 
 // Larger sides are refused by every decoder, so width x height x 4 always
@@ -34,7 +34,7 @@ class ImageData {
   virtual ~ImageData() = default;
 
   // The stream stays the caller's and must stay open until the fill.
-  virtual OEResultEnum Load(base::Stream* stream, const std::wstring& extension) = 0;
+  virtual OEResultEnum Load(base::Stream& stream, const std::wstring& extension) = 0;
   // `pixels` is level 0 of the texture, `pitch` bytes a row (for block
   // formats, a row of 4 x 4 blocks); `mask` is already sized to
   // width x height bits and clear.
@@ -43,22 +43,20 @@ class ImageData {
   // after Fill with each locked level. Plain pictures have one level only.
   virtual OEResultEnum FillLevel(uint32_t level, uint32_t pitch, void* pixels) { return OE_FAIL; }
   // The picture as 32-bit pixels.
-  virtual uint32_t SizeInBytes() const {
-    return static_cast<uint32_t>(mWidth) * static_cast<uint32_t>(mHeight) * 4u;
-  }
+  virtual uint32_t PixelBytes() const { return static_cast<uint32_t>(mWidth) * static_cast<uint32_t>(mHeight) * 4u; }
 
   int32_t Width() const { return mWidth; }
   int32_t Height() const { return mHeight; }
   int32_t BytesPerPixel() const { return mBytesPerPixel; }
-  uint32_t LevelCount() const { return mLevelCount; }
-  ImageDataKind Kind() const { return mKind; }
+  int32_t MipLevels() const { return mMipLevels; }
+  int32_t Kind() const { return mKind; }
 
  protected:
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   int32_t mBytesPerPixel = 0;
-  uint32_t mLevelCount = 1;
-  ImageDataKind mKind = ImageKindA8R8G8B8;
+  int32_t mMipLevels = 1;
+  int32_t mKind = ImageKindPixels;
   base::Stream* mStream = nullptr;
 };
 

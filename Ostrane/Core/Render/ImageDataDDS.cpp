@@ -20,12 +20,12 @@ uint32_t FourCC(const char (&code)[5]) {
   return ReadLE32(reinterpret_cast<const uint8_t*>(code));
 }
 
-uint32_t BlockBytes(ImageDataKind kind) { return kind == ImageKindDXT1 ? 8u : 16u; }
+uint32_t BlockBytes(ImageKind kind) { return kind == ImageKindDxt1 ? 8u : 16u; }
 
 // Alpha of the 16 pixels of one block, row by row.
-void BlockAlpha(ImageDataKind kind, const uint8_t* block, uint8_t (&alpha)[16]) {
+void BlockAlpha(ImageKind kind, const uint8_t* block, uint8_t (&alpha)[16]) {
   switch (kind) {
-    case ImageKindDXT1: {
+    case ImageKindDxt1: {
       const uint32_t color0 = uint32_t{block[0]} | uint32_t{block[1]} << 8;
       const uint32_t color1 = uint32_t{block[2]} | uint32_t{block[3]} << 8;
       const uint32_t indices = ReadLE32(block + 4);
@@ -33,10 +33,10 @@ void BlockAlpha(ImageDataKind kind, const uint8_t* block, uint8_t (&alpha)[16]) 
       for (int p = 0; p < 16; ++p) alpha[p] = threeColour && ((indices >> (2 * p)) & 3u) == 3u ? 0 : 255;
       break;
     }
-    case ImageKindDXT3:
+    case ImageKindDxt3:
       for (int p = 0; p < 16; ++p) alpha[p] = static_cast<uint8_t>(((block[p / 2] >> (4 * (p & 1))) & 0xFu) * 17u);
       break;
-    case ImageKindDXT5: {
+    case ImageKindDxt5: {
       const uint32_t a0 = block[0];
       const uint32_t a1 = block[1];
       uint8_t table[8] = {static_cast<uint8_t>(a0), static_cast<uint8_t>(a1)};
@@ -52,7 +52,7 @@ void BlockAlpha(ImageDataKind kind, const uint8_t* block, uint8_t (&alpha)[16]) 
       for (int p = 0; p < 16; ++p) alpha[p] = table[(indices >> (3 * p)) & 7u];
       break;
     }
-    case ImageKindA8R8G8B8:
+    case ImageKindPixels:
       std::fill(std::begin(alpha), std::end(alpha), 255);
       break;
   }
@@ -60,27 +60,26 @@ void BlockAlpha(ImageDataKind kind, const uint8_t* block, uint8_t (&alpha)[16]) 
 
 } // namespace
 
-OEResultEnum ImageDataDDS::Load(base::Stream* stream, const std::wstring& extension) {
-  if (!stream) return OE_FAIL;
-  mStream = stream;
+OEResultEnum ImageDataDDS::Load(base::Stream& stream, const std::wstring& extension) {
+  mStream = &stream;
   uint8_t header[kHeaderEnd];
-  stream->Seek(0, base::SeekBegin);
-  if (stream->Read(header, 4) != 4 || std::memcmp(header, "DDS ", 4) != 0) return OE_FAIL;
-  if (stream->Read(header + 4, kHeaderEnd - 4) != kHeaderEnd - 4) return OE_FAIL;
+  stream.Seek(0, base::SeekBegin);
+  if (stream.Read(header, 4) != 4 || std::memcmp(header, "DDS ", 4) != 0) return OE_FAIL;
+  if (stream.Read(header + 4, kHeaderEnd - 4) != kHeaderEnd - 4) return OE_FAIL;
 
   const uint32_t height = ReadLE32(header + 12);
   const uint32_t width = ReadLE32(header + 16);
   uint32_t levelCount = std::max(ReadLE32(header + 28), 1u);
   const uint32_t formatFlags = ReadLE32(header + 80);
-  ImageDataKind kind = ImageKindA8R8G8B8;
+  ImageKind kind = ImageKindPixels;
   if (formatFlags & kFourCCFlag) {
     const uint32_t code = ReadLE32(header + 84);
     if (code == FourCC("DXT1")) {
-      kind = ImageKindDXT1;
+      kind = ImageKindDxt1;
     } else if (code == FourCC("DXT3")) {
-      kind = ImageKindDXT3;
+      kind = ImageKindDxt3;
     } else if (code == FourCC("DXT5")) {
-      kind = ImageKindDXT5;
+      kind = ImageKindDxt5;
     } else {
       return OE_FAIL;
     }
@@ -94,7 +93,7 @@ OEResultEnum ImageDataDDS::Load(base::Stream* stream, const std::wstring& extens
   for (uint32_t side = std::max(width, height); side > 1; side >>= 1) ++longest;
   if (levelCount > longest) return OE_FAIL;
 
-  const uint32_t size = stream->Size();
+  const uint32_t size = stream.Size();
   if (size < kHeaderEnd) return OE_FAIL;
   mDataSize = size - kHeaderEnd;
   std::vector<Level> levels(levelCount);
@@ -103,7 +102,7 @@ OEResultEnum ImageDataDDS::Load(base::Stream* stream, const std::wstring& extens
     const uint32_t levelWidth = std::max(width >> i, 1u);
     const uint32_t levelHeight = std::max(height >> i, 1u);
     Level& level = levels[i];
-    if (kind == ImageKindA8R8G8B8) {
+    if (kind == ImageKindPixels) {
       level.mRows = levelHeight;
       level.mRowBytes = levelWidth * 4u;
     } else {
@@ -117,7 +116,7 @@ OEResultEnum ImageDataDDS::Load(base::Stream* stream, const std::wstring& extens
   mWidth = static_cast<int32_t>(width);
   mHeight = static_cast<int32_t>(height);
   mBytesPerPixel = 4;
-  mLevelCount = levelCount;
+  mMipLevels = static_cast<int32_t>(levelCount);
   mKind = kind;
   mLevels = std::move(levels);
   return OE_OK;
@@ -153,10 +152,10 @@ OEResultEnum ImageDataDDS::FillLevel(uint32_t level, uint32_t pitch, void* pixel
 void ImageDataDDS::ComputeMask(uint32_t pitch, const uint8_t* pixels, HitMask& mask) const {
   const uint32_t width = static_cast<uint32_t>(mWidth);
   const uint32_t height = static_cast<uint32_t>(mHeight);
-  if (mKind == ImageKindA8R8G8B8) {
+  if (mKind == ImageKindPixels) {
     for (uint32_t y = 0; y < height; ++y, pixels += pitch) {
       for (uint32_t x = 0; x < width; ++x) {
-        if (pixels[x * 4 + 3] > kDdsHitAlpha) mask.Set(true, x + y * width);
+        if (pixels[x * 4 + 3] > kDdsHitAlpha) mask.Set(x + y * width);
       }
     }
     return;
@@ -164,15 +163,16 @@ void ImageDataDDS::ComputeMask(uint32_t pitch, const uint8_t* pixels, HitMask& m
   // Only whole blocks: the border pixels of a picture whose sides are not
   // multiples of 4 keep clear bits. Blocks are read at their stored place,
   // which counts the partial border block of every row.
-  const uint32_t blockBytes = BlockBytes(mKind);
+  const ImageKind kind = static_cast<ImageKind>(mKind);
+  const uint32_t blockBytes = BlockBytes(kind);
   uint8_t alpha[16];
   for (uint32_t by = 0; by < height / 4; ++by, pixels += pitch) {
     for (uint32_t bx = 0; bx < width / 4; ++bx) {
-      BlockAlpha(mKind, pixels + bx * blockBytes, alpha);
+      BlockAlpha(kind, pixels + bx * blockBytes, alpha);
       for (uint32_t j = 0; j < 4; ++j) {
         const uint32_t row = (by * 4 + j) * width + bx * 4;
         for (uint32_t i = 0; i < 4; ++i) {
-          if (alpha[j * 4 + i] > kDdsHitAlpha) mask.Set(true, row + i);
+          if (alpha[j * 4 + i] > kDdsHitAlpha) mask.Set(row + i);
         }
       }
     }

@@ -14,7 +14,7 @@ class ImageDataDDS : public ImageData {
 
   // Refuses a file whose data is shorter than the mip chain its header
   // announces, or whose chain is longer than the picture allows.
-  OEResultEnum Load(base::Stream* stream, const std::wstring& extension) override;
+  OEResultEnum Load(base::Stream& stream, const std::wstring& extension) override;
   OEResultEnum Fill(uint32_t pitch, void* pixels, HitMask& mask) override;
   OEResultEnum FillLevel(uint32_t level, uint32_t pitch, void* pixels) override;
 

@@ -64,17 +64,17 @@ void ImageDataDevil::DeleteImage() {
   mPixels = nullptr;
 }
 
-OEResultEnum ImageDataDevil::Load(base::Stream* stream, const std::wstring& extension) {
+OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& extension) {
   const ILenum type = DevilType(GetPictureFormat(extension));
-  if (!stream || type == IL_TYPE_UNKNOWN || mHasImage) return OE_FAIL;
-  mStream = stream;
+  if (type == IL_TYPE_UNKNOWN || mHasImage) return OE_FAIL;
+  mStream = &stream;
   mExtension = extension;
 
-  const uint32_t size = stream->Size();
+  const uint32_t size = stream.Size();
   if (size == 0) return OE_FAIL;
   std::vector<uint8_t> file(size);
-  stream->Seek(0, base::SeekBegin);
-  if (stream->Read(file.data(), size) != size) return OE_FAIL;
+  stream.Seek(0, base::SeekBegin);
+  if (stream.Read(file.data(), size) != size) return OE_FAIL;
 
   std::lock_guard<std::mutex> guard(DevilLock());
   EnsureDevilReady();
@@ -106,8 +106,8 @@ OEResultEnum ImageDataDevil::Load(base::Stream* stream, const std::wstring& exte
   mHeight = height;
   mSourceBytesPerPixel = bytesPerPixel;
   mBytesPerPixel = 4;
-  mLevelCount = 1;
-  mKind = ImageKindA8R8G8B8;
+  mMipLevels = 1;
+  mKind = ImageKindPixels;
   mLowerLeft = origin == IL_ORIGIN_LOWER_LEFT;
   mPixels = pixels;
   return OE_OK;
@@ -129,7 +129,7 @@ OEResultEnum ImageDataDevil::Fill(uint32_t pitch, void* pixels, HitMask& mask) {
     for (uint32_t x = 0; x < width; ++x, source += mSourceBytesPerPixel) {
       const uint32_t alpha = hasAlpha ? source[3] : 255u;
       destination[x] = alpha << 24 | uint32_t{source[0]} << 16 | uint32_t{source[1]} << 8 | source[2];
-      if (alpha >= kDevilHitAlpha) mask.Set(true, maskRow + x);
+      if (alpha >= kDevilHitAlpha) mask.Set(maskRow + x);
     }
   }
   DeleteImage();

@@ -12,7 +12,7 @@ class ImageDataDevil : public ImageData {
   ImageDataDevil() = default;
   ~ImageDataDevil() override;
 
-  OEResultEnum Load(base::Stream* stream, const std::wstring& extension) override;
+  OEResultEnum Load(base::Stream& stream, const std::wstring& extension) override;
   // A8R8G8B8 rows from the top; mask bit set where alpha >= 50. The DevIL
   // image is gone afterwards, so a second fill fails.
   OEResultEnum Fill(uint32_t pitch, void* pixels, HitMask& mask) override;

@@ -19,12 +19,12 @@ bool SideOf(float value, int32_t& side) {
 
 } // namespace
 
-OEResultEnum ImageDataRaw::Load(base::Stream* stream, const std::wstring& extension) {
-  if (!stream || !SideOf(mInfo.mRect.width, mWidth) || !SideOf(mInfo.mRect.height, mHeight)) return OE_FAIL;
-  mStream = stream;
+OEResultEnum ImageDataRaw::Load(base::Stream& stream, const std::wstring& extension) {
+  if (!SideOf(mInfo.mRect.width, mWidth) || !SideOf(mInfo.mRect.height, mHeight)) return OE_FAIL;
+  mStream = &stream;
   mBytesPerPixel = 4;
-  mLevelCount = 1;
-  mKind = ImageKindA8R8G8B8;
+  mMipLevels = 1;
+  mKind = ImageKindPixels;
   return OE_OK;
 }
 
@@ -39,7 +39,7 @@ OEResultEnum ImageDataRaw::Fill(uint32_t pitch, void* pixels, HitMask& mask) {
     if (mStream->Read(destinationRow, rowBytes) != rowBytes) return OE_FAIL;
     const uint32_t maskRow = y * width;
     for (uint32_t x = 0; x < width; ++x) {
-      if (destinationRow[x * 4 + 3] >= kRawHitAlpha) mask.Set(true, maskRow + x);
+      if (destinationRow[x * 4 + 3] >= kRawHitAlpha) mask.Set(maskRow + x);
     }
   }
   return OE_OK;

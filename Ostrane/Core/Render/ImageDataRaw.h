@@ -13,7 +13,7 @@ class ImageDataRaw : public ImageData {
 
   // Reads nothing; fails for a rectangle that is empty, not finite or too
   // large to be a texture.
-  OEResultEnum Load(base::Stream* stream, const std::wstring& extension) override;
+  OEResultEnum Load(base::Stream& stream, const std::wstring& extension) override;
   // Pixels stored unchanged; mask bit set where alpha >= 10. A short stream
   // fails.
   OEResultEnum Fill(uint32_t pitch, void* pixels, HitMask& mask) override;

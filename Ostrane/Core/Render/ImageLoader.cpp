@@ -45,7 +45,7 @@ std::unique_ptr<ImageData> ImageLoader::Decode(base::Stream* stream, const std::
         return nullptr;
     }
   }
-  if (data->Load(stream, *extension) != OE_OK) return nullptr;
+  if (data->Load(*stream, *extension) != OE_OK) return nullptr;
   return data;
 }
 
