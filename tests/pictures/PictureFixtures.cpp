@@ -123,6 +123,116 @@ Bytes WriteTga32(const Picture& picture, bool topDown) {
   return out;
 }
 
+namespace {
+
+// Distinct colours (alpha dropped) and each pixel's index among them.
+std::vector<uint32_t> Palettise(const Picture& picture, size_t limit, std::vector<uint8_t>& indices) {
+  std::vector<uint32_t> palette;
+  for (uint32_t p : picture.pixels) {
+    const uint32_t rgb = p & 0xFFFFFFu;
+    auto found = std::find(palette.begin(), palette.end(), rgb);
+    if (found == palette.end()) {
+      if (palette.size() == limit) throw std::runtime_error("too many colours for the fixture");
+      palette.push_back(rgb);
+      found = palette.end() - 1;
+    }
+    indices.push_back(static_cast<uint8_t>(found - palette.begin()));
+  }
+  return palette;
+}
+
+Bytes TgaHeader(uint8_t type, const Picture& picture, uint32_t mapLength, uint8_t bits, uint8_t descriptor) {
+  Bytes out = {0, static_cast<uint8_t>(mapLength ? 1 : 0), type};
+  AppendLE16(out, 0);
+  AppendLE16(out, mapLength);
+  out.push_back(mapLength ? 24 : 0);
+  AppendLE16(out, 0);
+  AppendLE16(out, 0);
+  AppendLE16(out, static_cast<uint32_t>(picture.width));
+  AppendLE16(out, static_cast<uint32_t>(picture.height));
+  out.push_back(bits);
+  out.push_back(descriptor);
+  return out;
+}
+
+} // namespace
+
+Bytes WriteTgaRle32(const Picture& picture) {
+  Bytes out = TgaHeader(10, picture, 0, 32, 8);
+  for (int y = picture.height - 1; y >= 0; --y) {
+    // A run of two copies of the first pixel when the row starts with a
+    // pair, then raw packets of at most 128 pixels.
+    int x = 0;
+    if (picture.width >= 2 && picture.At(0, y) == picture.At(1, y)) {
+      out.push_back(0x81);
+      AppendLE32(out, picture.At(0, y));
+      x = 2;
+    }
+    while (x < picture.width) {
+      const int n = std::min(128, picture.width - x);
+      out.push_back(static_cast<uint8_t>(n - 1));
+      for (int i = 0; i < n; ++i) AppendLE32(out, picture.At(x + i, y));
+      x += n;
+    }
+  }
+  return out;
+}
+
+Bytes WriteTgaMapped(const Picture& picture) {
+  std::vector<uint8_t> indices;
+  const std::vector<uint32_t> palette = Palettise(picture, 256, indices);
+  Bytes out = TgaHeader(1, picture, static_cast<uint32_t>(palette.size()), 8, 0);
+  for (uint32_t rgb : palette) {
+    out.push_back(static_cast<uint8_t>(rgb));
+    out.push_back(static_cast<uint8_t>(rgb >> 8));
+    out.push_back(static_cast<uint8_t>(rgb >> 16));
+  }
+  for (int y = picture.height - 1; y >= 0; --y) {
+    for (int x = 0; x < picture.width; ++x) out.push_back(indices[static_cast<size_t>(y) * picture.width + x]);
+  }
+  return out;
+}
+
+Bytes WriteBmp8(const Picture& picture, bool rle) {
+  std::vector<uint8_t> indices;
+  const std::vector<uint32_t> palette = Palettise(picture, 256, indices);
+  Bytes data;
+  const uint32_t rowBytes = (static_cast<uint32_t>(picture.width) + 3) & ~3u;
+  for (int y = picture.height - 1; y >= 0; --y) {
+    const uint8_t* row = &indices[static_cast<size_t>(y) * picture.width];
+    if (rle) {
+      for (int x = 0; x < picture.width; ++x) {
+        data.push_back(1);
+        data.push_back(row[x]);
+      }
+      data.push_back(0);
+      data.push_back(y == 0 ? 1 : 0);  // end of line, or of the bitmap
+    } else {
+      data.insert(data.end(), row, row + picture.width);
+      data.resize(data.size() + rowBytes - picture.width, 0);
+    }
+  }
+  const uint32_t offset = 54 + static_cast<uint32_t>(palette.size()) * 4;
+  Bytes out = {'B', 'M'};
+  AppendLE32(out, offset + static_cast<uint32_t>(data.size()));
+  AppendLE32(out, 0);
+  AppendLE32(out, offset);
+  AppendLE32(out, 40);
+  AppendLE32(out, static_cast<uint32_t>(picture.width));
+  AppendLE32(out, static_cast<uint32_t>(picture.height));
+  AppendLE16(out, 1);
+  AppendLE16(out, 8);
+  AppendLE32(out, rle ? 1 : 0);
+  AppendLE32(out, static_cast<uint32_t>(data.size()));
+  AppendLE32(out, 2835);
+  AppendLE32(out, 2835);
+  AppendLE32(out, static_cast<uint32_t>(palette.size()));
+  AppendLE32(out, 0);
+  for (uint32_t rgb : palette) AppendLE32(out, rgb);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
 Bytes WriteJpeg(const Picture& picture) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -160,18 +270,8 @@ Bytes WriteJpeg(const Picture& picture) {
 }
 
 Bytes WriteGif(const Picture& picture) {
-  std::vector<uint32_t> palette;
   std::vector<uint8_t> indices;
-  for (uint32_t p : picture.pixels) {
-    const uint32_t rgb = p & 0xFFFFFFu;
-    auto found = std::find(palette.begin(), palette.end(), rgb);
-    if (found == palette.end()) {
-      if (palette.size() == 4) throw std::runtime_error("gif fixture takes 4 colours");
-      palette.push_back(rgb);
-      found = palette.end() - 1;
-    }
-    indices.push_back(static_cast<uint8_t>(found - palette.begin()));
-  }
+  std::vector<uint32_t> palette = Palettise(picture, 4, indices);
   palette.resize(4, 0);
 
   Bytes out = {'G', 'I', 'F', '8', '9', 'a'};

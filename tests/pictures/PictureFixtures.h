@@ -25,6 +25,13 @@ Bytes WritePng(const Picture& picture);
 Bytes WriteBmp24(const Picture& picture);
 // 32-bit uncompressed; rows from the bottom unless `topDown`.
 Bytes WriteTga32(const Picture& picture, bool topDown);
+// 32-bit run-length encoded, rows from the bottom: each row as one run of
+// its first pixel followed by the rest as raw packets.
+Bytes WriteTgaRle32(const Picture& picture);
+// 8-bit colour-mapped (24-bit map), rows from the bottom; at most 256 colours.
+Bytes WriteTgaMapped(const Picture& picture);
+// 8-bit palette, uncompressed or RLE8; at most 256 colours, alpha dropped.
+Bytes WriteBmp8(const Picture& picture, bool rle);
 // Baseline JPEG; alpha is dropped.
 Bytes WriteJpeg(const Picture& picture);
 // Palette of the picture's distinct colours (at most 4); alpha is dropped.

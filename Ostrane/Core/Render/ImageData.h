@@ -22,9 +22,9 @@ enum ImageKind : int32_t {
   ImageKindDxt5 = 3,
 };
 
-// Larger sides are refused by every decoder, so width x height x 4 always
-// fits in 32 bits.
-constexpr int32_t kMaxImageSide = 16384;
+// Larger sides are refused by every decoder (before DevIL allocates), so a
+// damaged header cannot ask for more than 256 MiB of pixels.
+constexpr int32_t kMaxImageSide = 8192;
 
 class ImageData {
  public:

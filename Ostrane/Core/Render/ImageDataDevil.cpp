@@ -3,6 +3,7 @@
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/Render/HitMask.h"
 #include "Ostrane/Core/Render/ImageLoader.h"
+#include "Ostrane/Core/Render/PictureCheck.h"
 
 #include <IL/il.h>
 
@@ -65,7 +66,8 @@ void ImageDataDevil::DeleteImage() {
 }
 
 OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& extension) {
-  const ILenum type = DevilType(GetPictureFormat(extension));
+  const PictureFormat format = GetPictureFormat(extension);
+  const ILenum type = DevilType(format);
   if (type == IL_TYPE_UNKNOWN || mHasImage) return OE_FAIL;
   mStream = &stream;
   mExtension = extension;
@@ -75,6 +77,7 @@ OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& exte
   std::vector<uint8_t> file(size);
   stream.Seek(0, base::SeekBegin);
   if (stream.Read(file.data(), size) != size) return OE_FAIL;
+  if (!CheckPictureLayout(format, file.data(), file.size())) return OE_FAIL;
 
   std::lock_guard<std::mutex> guard(DevilLock());
   EnsureDevilReady();
