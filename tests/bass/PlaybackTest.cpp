@@ -244,6 +244,9 @@ TEST(BassLifetimeTest, CallsBeforeInitFailAndOptionsAreKept) {
 // its own clock; the end sync arrives on the mixing thread.
 TEST(BassLifetimeTest, NullDeviceKeepsRealTime) {
   ASSERT_EQ(BASS_Init(-1, 44100, 0, nullptr, nullptr), 1);
+  struct FreeAtExit {
+    ~FreeAtExit() { BASS_Free(); }
+  } freeAtExit;
   EXPECT_EQ(Test_IsNullDevice(), 1);
   const Bytes file = MakeWav(1, 44100, 16, Constant(1, 2205, 100));
   const HCHANNEL channel = BASS_SampleGetChannel(BASS_SampleLoad(1, file.data(), 0, DWORD(file.size()), 1, 0), 1);
@@ -271,7 +274,6 @@ TEST(BassLifetimeTest, NullDeviceKeepsRealTime) {
   // 50 ms of sound cannot end sooner than 50 ms after it started.
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
   EXPECT_NE(waiter.thread, std::this_thread::get_id());
-  EXPECT_EQ(BASS_Free(), 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Streams read through the caller's file callbacks on the null device.
 #include "bass/BassFixtures.h"
 
-#include "Platform/bass/BassMixer.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace basstest {
 namespace {
@@ -143,6 +145,53 @@ TEST_F(StreamTest, HighSourceRateSkipsFramesWithoutLosingTime) {
   Test_AdvanceNullDevice(1, out.data());
   EXPECT_EQ(end.calls, 1);
   BASS_StreamFree(stream);
+}
+
+} // namespace
+} // namespace basstest
+
+namespace basstest {
+namespace {
+
+using namespace bass;
+
+// The real-time null clock and a second mixing thread run while this thread
+// creates, plays, slides and frees; syncs restart their channels from the
+// mixing threads. Run under the sanitizers, this guards the locking.
+TEST(StreamConcurrencyTest, CallsRaceTheMixingThreads) {
+  ASSERT_EQ(BASS_Init(0, 44100, 0, nullptr, nullptr), 1);
+  const Bytes sound = MakeWav(1, 22050, 16, Constant(1, 300, 700));
+  const HSAMPLE sample = BASS_SampleLoad(1, sound.data(), 0, DWORD(sound.size()), 65535, 0);
+  std::atomic<int> restarts{0};
+  SYNCPROC* restart = [](HSYNC, DWORD channel, DWORD, void* user) {
+    ++*static_cast<std::atomic<int>*>(user);
+    BASS_ChannelPlay(channel, 1);
+  };
+  std::atomic<bool> stop{false};
+  std::thread mixer([&] {
+    while (!stop) Test_AdvanceNullDevice(512);
+  });
+  std::vector<CallbackFile> files(8, CallbackFile{MakeWav(2, 48000, 16, Constant(2, 500, 100))});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    std::vector<HSTREAM> streams;
+    for (CallbackFile& file : files) {
+      const HSTREAM stream = BASS_StreamCreateFileUser(STREAMFILE_BUFFER, 0, &CallbackFile::kProcs, &file);
+      BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, restart, &restarts);
+      BASS_ChannelPlay(stream, 1);
+      BASS_ChannelSlideAttribute(stream, BASS_ATTRIB_VOL, 0.0f, 5);
+      streams.push_back(stream);
+    }
+    const HCHANNEL channel = BASS_SampleGetChannel(sample, 1);
+    BASS_ChannelPlay(channel, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (HSTREAM stream : streams) EXPECT_EQ(BASS_StreamFree(stream), 1);
+  }
+  stop = true;
+  mixer.join();
+  EXPECT_GT(restarts.load(), 0);
+  for (const CallbackFile& file : files) EXPECT_GT(file.closes, 0);
+  EXPECT_EQ(BASS_Free(), 1);
 }
 
 } // namespace
