@@ -70,7 +70,7 @@ TEST_F(StreamTest, StreamPlaysWhatTheFileHolds) {
   CallbackFile file{MakeWav(2, kRate, 16, stereo)};
   const HSTREAM stream = Create(file);
   BASS_ChannelPlay(stream, 1);
-  // Mixed in pieces that do not line up with the stream's decode window.
+  // Mixed in blocks that do not line up with the stream's decode window.
   std::vector<int16_t> all;
   for (uint32_t n : {1u, 999u, 4096u, 3000u, 1904u}) {
     const std::vector<int16_t> part = Advance(n);
