@@ -271,8 +271,9 @@ TEST(BassLifetimeTest, NullDeviceKeepsRealTime) {
     std::unique_lock<std::mutex> lock(waiter.mutex);
     ASSERT_TRUE(waiter.signal.wait_for(lock, std::chrono::seconds(10), [&] { return waiter.done; }));
   }
-  // 50 ms of sound cannot end sooner than 50 ms after it started.
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
+  // 50 ms of sound; the clock's 10 ms ticks may count up to one tick from
+  // before the play call.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(35));
   EXPECT_NE(waiter.thread, std::this_thread::get_id());
 }
 
