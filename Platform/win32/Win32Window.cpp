@@ -607,3 +607,9 @@ HWND WindowFromSdlId(uint32_t id) {
 }
 
 } // namespace win32
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver opens a D-Bus connection whose library keeps a buffer to
+// the end of the process; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
