@@ -269,7 +269,8 @@ void ShutdownVideo() {
   if (system.arrow) SDL_FreeCursor(system.arrow);
   system.arrow = nullptr;
   for (HWND window : system.windows) window->sdl = nullptr;
-  SDL_Quit();
+  // Only video: audio and the rest belong to other parts of the platform.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
