@@ -206,6 +206,7 @@ Encoded EncodeLayerChannel(const WriterLayer& layer, const WriterChannel& ch, in
   const int64_t w = mask ? layer.maskRight - layer.maskLeft : layer.right - layer.left;
   const int64_t h = mask ? layer.maskBottom - layer.maskTop : layer.bottom - layer.top;
   const int compression = ch.compression >= 0 ? ch.compression : layer.compression;
+  if (ch.stored) return {compression, ch.samples};
   return {compression, EncodeChannel(compression, ch.samples, w, h, depth)};
 }
 

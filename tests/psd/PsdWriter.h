@@ -55,6 +55,7 @@ struct WriterChannel {
   int16_t id = 0;
   Bytes samples;  // raw samples at the document depth, rows from the top
   int compression = -1;  // -1: the layer's compression
+  bool stored = false;   // samples are already the stored (compressed) bytes
 };
 
 struct WriterLayer {
