@@ -6,53 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 
 using namespace psdtest;
 
 namespace {
-
-Bytes EncodeJpeg(int w, int h, int components, bool progressive) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = components;
-  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(w * components));
-  uint32_t seed = 7;
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < w * components; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      // Smooth content plus noise, so the stream is long but decodes close.
-      row[x] = static_cast<unsigned char>((x * 3 + c.next_scanline * 2 + (seed >> 28)) & 0xFF);
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes data(out, out + size);
-  free(out);
-  jpeg_destroy_compress(&c);
-  return data;
-}
-
-Bytes Thumbnail(int format, const Bytes& data, int w, int h) {
-  ByteWriter p;
-  p.U32(static_cast<uint32_t>(format)).U32(static_cast<uint32_t>(w)).U32(static_cast<uint32_t>(h));
-  p.U32(static_cast<uint32_t>(w * 3)).U32(static_cast<uint32_t>(w * h * 3)).U32(static_cast<uint32_t>(data.size()));
-  p.U16(24).U16(1).Raw(data);
-  return Resource(1036, p.b);
-}
 
 WriterDocument Plain() {
   WriterDocument doc = RgbDocument(2, 2);
@@ -165,22 +122,22 @@ TEST(PsdResources, ResourceWithoutSignatureFails) {
 
 TEST(PsdThumbnail, RawFormatIsSkippedAndNonJpegDataFails) {
   WriterDocument doc = Plain();
-  doc.resources = Thumbnail(0, Bytes(30, 9), 5, 2);
+  doc.resources = ThumbnailResource(0, Bytes(30, 9), 5, 2);
   Loaded raw = LoadBytes(WritePsd(doc));
   ASSERT_EQ(raw.status, 0);
   EXPECT_TRUE(raw.doc->thumbnailPresent);
   EXPECT_TRUE(raw.doc->thumbnailPixels.empty());
 
-  doc.resources = Thumbnail(1, Bytes(300, 0x41), 5, 2);
+  doc.resources = ThumbnailResource(1, Bytes(300, 0x41), 5, 2);
   EXPECT_EQ(LoadBytes(WritePsd(doc)).status, PSD_ERR_THUMBNAIL);
 }
 
 TEST(PsdThumbnail, JpegStreamsDecode) {
   struct Case { int w, h, components; bool progressive; };
   for (const Case& c : {Case{160, 120, 3, false}, Case{33, 17, 1, false}, Case{400, 300, 3, true}}) {
-    const Bytes jpeg = EncodeJpeg(c.w, c.h, c.components, c.progressive);
+    const Bytes jpeg = TestJpeg(c.w, c.h, c.components, c.progressive);
     WriterDocument doc = Plain();
-    doc.resources = Thumbnail(1, jpeg, c.w, c.h);
+    doc.resources = ThumbnailResource(1, jpeg, c.w, c.h);
     Loaded l = LoadBytes(WritePsd(doc));
     ASSERT_EQ(l.status, 0) << c.w;
     ASSERT_EQ(l.doc->thumbnailPixels.size(), static_cast<size_t>(c.w * c.h));
@@ -203,17 +160,17 @@ TEST(PsdThumbnail, JpegStreamsDecode) {
 }
 
 TEST(PsdThumbnail, TruncatedStreamKeepsTheRowsDecoded) {
-  const Bytes jpeg = EncodeJpeg(160, 120, 3, false);
+  const Bytes jpeg = TestJpeg(160, 120, 3, false);
   const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
   WriterDocument doc = Plain();
-  doc.resources = Thumbnail(1, cut, 160, 120);
+  doc.resources = ThumbnailResource(1, cut, 160, 120);
   Loaded l = LoadBytes(WritePsd(doc));
   ASSERT_EQ(l.status, 0);
   ASSERT_EQ(l.doc->thumbnailPixels.size(), 160u * 120u);
   EXPECT_NE(l.doc->thumbnailPixels[0] & 0xFFFFFF, 0u);
 
   // A stream cut inside its header never starts: an empty thumbnail.
-  doc.resources = Thumbnail(1, Bytes(jpeg.begin(), jpeg.begin() + 20), 160, 120);
+  doc.resources = ThumbnailResource(1, Bytes(jpeg.begin(), jpeg.begin() + 20), 160, 120);
   Loaded header = LoadBytes(WritePsd(doc));
   ASSERT_EQ(header.status, 0);
   EXPECT_TRUE(header.doc->thumbnailPixels.empty());

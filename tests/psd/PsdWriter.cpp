@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -372,6 +377,48 @@ Bytes WritePsd(const WriterDocument& doc) {
       break;
   }
   return w.b;
+}
+
+Bytes TestJpeg(int w, int h, int components, bool progressive) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(w * components));
+  uint32_t seed = 7;
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < w * components; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      // Smooth content plus noise, so the stream is long but decodes close.
+      row[x] = static_cast<unsigned char>((x * 3 + c.next_scanline * 2 + (seed >> 28)) & 0xFF);
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes data(out, out + size);
+  free(out);
+  jpeg_destroy_compress(&c);
+  return data;
+}
+
+Bytes ThumbnailResource(int format, const Bytes& data, int w, int h) {
+  ByteWriter p;
+  p.U32(static_cast<uint32_t>(format)).U32(static_cast<uint32_t>(w)).U32(static_cast<uint32_t>(h));
+  p.U32(static_cast<uint32_t>(w * 3)).U32(static_cast<uint32_t>(w * h * 3)).U32(static_cast<uint32_t>(data.size()));
+  p.U16(24).U16(1).Raw(data);
+  return Resource(1036, p.b);
 }
 
 Bytes ObjectEffectsBlock() {

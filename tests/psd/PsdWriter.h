@@ -104,6 +104,10 @@ Bytes Resource(uint16_t id, const Bytes& payload);
 Bytes SectionDivider(int type, const char* blendKey = nullptr);
 Bytes UnicodeNameBlock(const std::u16string& name);
 
+// A JPEG of smooth content with some noise, and a thumbnail resource (1036).
+Bytes TestJpeg(int width, int height, int components, bool progressive);
+Bytes ThumbnailResource(int format, const Bytes& data, int width, int height);
+
 // Extra layer data fixtures.
 Bytes ObjectEffectsBlock();   // "lfx2": drop shadow, outer glow, stroke, colour overlay, "Scl " + switch
 Bytes OldEffectsBlock();      // "lrFX": cmnS, dsdw, oglw, sofi
