@@ -169,14 +169,15 @@ bool DecodeRle(const uint8_t* counts, const uint8_t* data, size_t dataLength, si
       if (h < 128) {
         size_t len = static_cast<size_t>(h) + 1;
         len = std::min<size_t>(len, static_cast<size_t>(inEnd - in));
-        const size_t room = static_cast<size_t>(oEnd - o);
-        std::memcpy(o, in, std::min(len, room));
-        o += std::min(len, room);
+        const size_t n = std::min(len, static_cast<size_t>(oEnd - o));
+        if (n > 0) std::memcpy(o, in, n);
+        o += n;
         in += len;
       } else if (h > 128) {
         if (in == inEnd) break;
         const size_t len = std::min<size_t>(257 - h, static_cast<size_t>(oEnd - o));
-        std::memset(o, *in++, len);
+        if (len > 0) std::memset(o, *in, len);
+        ++in;
         o += len;
       }
     }
@@ -244,7 +245,7 @@ int DecodeChannel(int kind, const uint8_t* data, size_t length, uint8_t* slot, s
   switch (kind) {
     case 0: {
       const size_t n = std::min(t, length);
-      std::memcpy(slot, data, n);
+      if (n > 0) std::memcpy(slot, data, n);
       if (n < t) std::memset(slot + n, 0, t - n);
       return PSD_OK;
     }

@@ -77,6 +77,24 @@ int ReadExtraBlock(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int64_t
   }
 }
 
+int ReadNameAndExtra(PsdContext& ctx, PsdLayerRecord& layer, int64_t extraStart, int64_t extraLength) {
+  PsdReader& r = ctx.reader;
+  const int n = r.U8();
+  const size_t nameBytes = std::min<size_t>(((n + 4) & ~3) - 1, 255);
+  r.Read(layer.name, nameBytes);
+
+  while (r.Offset() - extraStart < extraLength) {
+    if (r.U32() != PsdKey("8BIM")) return PSD_ERR_EXTRA_SIGNATURE;
+    const uint32_t key = r.U32();
+    int64_t length = static_cast<uint32_t>(r.I32());
+    length += length & 1;
+    const int64_t blockStart = r.Offset();
+    PSD_TRY(ReadExtraBlock(ctx, layer, key, length, blockStart + length));
+    r.MoveTo(blockStart + length);
+  }
+  return PSD_OK;
+}
+
 int ReadLayerRecord(PsdContext& ctx, PsdLayerRecord& layer) {
   PsdReader& r = ctx.reader;
   layer.top = r.I32();
@@ -132,6 +150,9 @@ int ReadLayerRecord(PsdContext& ctx, PsdLayerRecord& layer) {
   }
 
   const int32_t rangesLength = r.I32();
+  // Other writers leave the block empty (length 0); it then holds no ranges
+  // and the name follows at once.
+  if (rangesLength == 0) return ReadNameAndExtra(ctx, layer, extraStart, extraLength);
   layer.compositeSourceBlack = r.U16();
   layer.compositeSourceWhite = r.U16();
   layer.compositeDestBlack = r.U16();
@@ -151,20 +172,7 @@ int ReadLayerRecord(PsdContext& ctx, PsdLayerRecord& layer) {
     layer.destWhite[i] = r.U16();
   }
 
-  const int n = r.U8();
-  const size_t nameBytes = std::min<size_t>(((n + 4) & ~3) - 1, 255);
-  r.Read(layer.name, nameBytes);
-
-  while (r.Offset() - extraStart < extraLength) {
-    if (r.U32() != PsdKey("8BIM")) return PSD_ERR_EXTRA_SIGNATURE;
-    const uint32_t key = r.U32();
-    int64_t length = static_cast<uint32_t>(r.I32());
-    length += length & 1;
-    const int64_t blockStart = r.Offset();
-    PSD_TRY(ReadExtraBlock(ctx, layer, key, length, blockStart + length));
-    r.MoveTo(blockStart + length);
-  }
-  return PSD_OK;
+  return ReadNameAndExtra(ctx, layer, extraStart, extraLength);
 }
 
 // Reads one layer info block into layers; count stays 0 when it holds none.
@@ -244,6 +252,6 @@ int PsdReadLayerAndMask(PsdContext& ctx) {
     }
     if (left > 0) r.Skip(left);
   }
-  r.MoveTo(sectionEnd);
+  r.SeekTo(sectionEnd);
   return status;
 }

@@ -78,6 +78,23 @@ int64_t PsdReader::Skip(int64_t count) {
   return count;
 }
 
+void PsdReader::SeekTo(int64_t offset) {
+  if (offset >= mOffset) {
+    MoveTo(offset);
+    return;
+  }
+  if (offset < 0) offset = 0;
+  const int64_t back = mOffset - offset;
+  if (back <= static_cast<int64_t>(mPosition)) {
+    mPosition -= static_cast<size_t>(back);
+    mOffset = offset;
+    return;
+  }
+  mCount = mPosition = 0;
+  mOffset = offset;
+  mSource->Seek(offset);
+}
+
 uint8_t PsdReader::U8() {
   if (mPosition < mCount) {
     ++mOffset;

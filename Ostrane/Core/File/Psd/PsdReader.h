@@ -25,6 +25,11 @@ class PsdReader {
     if (offset > mOffset) Skip(offset - mOffset);
   }
 
+  // Moves to an absolute offset in either direction. Only the end of the
+  // layer section uses it: the merged image starts exactly there even when
+  // a writer left the layer info's odd length unpadded.
+  void SeekTo(int64_t offset);
+
   uint8_t U8();
   uint16_t U16();
   int16_t I16() { return static_cast<int16_t>(U16()); }
