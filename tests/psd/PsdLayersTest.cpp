@@ -237,6 +237,26 @@ TEST(PsdLayers, DocumentWithoutLayersGetsOneFromTheMergedImage) {
   EXPECT_EQ(layer.pixels, l.doc->mergedPixels);
 }
 
+TEST(PsdLayers, EmptyBlendingRangesAndUnpaddedOddLayerInfo) {
+  WriterDocument doc = RgbDocument(1, 1);
+  WriterLayer layer;
+  layer.name = "odd";
+  layer.bottom = layer.right = 1;
+  layer.channels = {{0, Bytes{10}}, {1, Bytes{20}}, {2, Bytes{30}}};
+  layer.emptyRanges = true;
+  doc.layers = {layer};
+  doc.unpaddedLayerInfo = true;
+  doc.merged = {Bytes{1}, Bytes{2}, Bytes{3}};
+  const Bytes bytes = WritePsd(doc);
+  ASSERT_EQ(bytes[41] & 1, 1) << "the layer info length must be odd";
+  Loaded l = LoadBytes(bytes);
+  ASSERT_EQ(l.status, 0);
+  EXPECT_EQ(l.doc->layers[0].rangeChannelCount, 0);
+  EXPECT_STREQ(l.doc->layers[0].name, "odd");
+  EXPECT_EQ(l.doc->layers[0].pixels[0], 0xFF0A141Eu);
+  EXPECT_EQ(l.doc->mergedPixels[0], 0xFF010203u);
+}
+
 TEST(PsdLayers, SimpleExtraKeys) {
   WriterDocument doc = RgbDocument(2, 2);
   WriterLayer layer = SolidLayer("a", 0, 0, 2, 2, 1, 2, 3);

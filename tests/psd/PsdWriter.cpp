@@ -243,9 +243,13 @@ void WriteLayerInfo(ByteWriter& w, const WriterDocument& doc) {
       w.U32(0);
     }
     const int ranges = layer.rangeChannels >= 0 ? layer.rangeChannels : static_cast<int>(layer.channels.size());
-    w.U32(static_cast<uint32_t>(8 + 8 * ranges));
-    w.U16(0).U16(0xFFFF).U16(0).U16(0xFFFF);
-    for (int i = 0; i < ranges; ++i) w.U16(0).U16(0xFFFF).U16(0).U16(0xFFFF);
+    if (layer.emptyRanges) {
+      w.U32(0);
+    } else {
+      w.U32(static_cast<uint32_t>(8 + 8 * ranges));
+      w.U16(0).U16(0xFFFF).U16(0).U16(0xFFFF);
+      for (int i = 0; i < ranges; ++i) w.U16(0).U16(0xFFFF).U16(0).U16(0xFFFF);
+    }
     PaddedName(w, layer.name);
     w.Raw(layer.extra);
     w.EndLength(extra);
@@ -256,7 +260,7 @@ void WriteLayerInfo(ByteWriter& w, const WriterDocument& doc) {
       w.U16(static_cast<uint16_t>(e.compression));
       w.Raw(e.data);
     }
-  w.EndLength(at, 2);
+  w.EndLength(at, doc.unpaddedLayerInfo ? 1 : 2);
 }
 
 }  // namespace

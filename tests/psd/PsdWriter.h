@@ -72,6 +72,7 @@ struct WriterLayer {
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefault = 0, maskFlags = 0;
   int rangeChannels = -1;  // -1: one per channel
+  bool emptyRanges = false;  // a blending-range block of length 0, as some writers leave it
   Bytes extra;             // extra layer data blocks (see ExtraBlock)
 };
 
@@ -86,6 +87,7 @@ struct WriterDocument {
   bool negativeLayerCount = false;
   bool layersInLr16 = false;  // layer info empty, layers in a global "Lr16" block
   bool writeLayerSection = true;
+  bool unpaddedLayerInfo = false;  // an odd layer info length without its pad byte
   int32_t globalMaskLength = 0;  // 0: empty global mask
   Bytes globalBlocks;            // global extra blocks after the layer info
   std::vector<Bytes> merged;     // one raw plane per document channel
