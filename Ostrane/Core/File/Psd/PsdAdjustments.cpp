@@ -286,10 +286,8 @@ T& Simple(PsdLayerRecord& layer, int32_t type, int32_t kind, std::unique_ptr<T>&
 
 }  // namespace
 
-int PsdReadAdjustment(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int64_t length, int64_t end,
-                      bool* handled) {
+int PsdReadAdjustment(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int64_t length, int64_t end) {
   PsdReader& r = ctx.reader;
-  *handled = true;
   switch (key) {
     case PsdKey("levl"): return ReadLevels(r, layer, length);
     case PsdKey("curv"): return ReadCurves(r, layer, length);
@@ -387,7 +385,6 @@ int PsdReadAdjustment(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int6
     case PsdKey("GdFl"): return ReadGradientFill(r, layer, end);
     case PsdKey("PtFl"): return ReadPatternFill(r, layer, end);
     default:
-      *handled = false;
       return PSD_OK;
   }
   layer.adjustment = true;

@@ -70,10 +70,8 @@ int ReadExtraBlock(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int64_t
       return PSD_OK;
     case PsdKey("lrFX"): return PsdReadOldEffects(ctx, layer);
     case PsdKey("lfx2"): return PsdReadObjectEffects(ctx, layer, blockEnd);
-    default: {
-      bool handled = false;
-      return PsdReadAdjustment(ctx, layer, key, length, blockEnd, &handled);
-    }
+    default:
+      return PsdReadAdjustment(ctx, layer, key, length, blockEnd);
   }
 }
 
@@ -157,8 +155,9 @@ int ReadLayerRecord(PsdContext& ctx, PsdLayerRecord& layer) {
   layer.compositeSourceWhite = r.U16();
   layer.compositeDestBlack = r.U16();
   layer.compositeDestWhite = r.U16();
-  layer.rangeChannelCount = (rangesLength - 8) / 8;
-  if (layer.rangeChannelCount <= 0) return PSD_ERR_BLEND_RANGES;
+  const int64_t rangeCount = (int64_t{rangesLength} - 8) / 8;
+  if (rangeCount <= 0) return PSD_ERR_BLEND_RANGES;
+  layer.rangeChannelCount = static_cast<int32_t>(rangeCount);
   if (int64_t{layer.rangeChannelCount} * 8 > r.Remaining()) return PSD_ERR_SHORT;
   const size_t ranges = static_cast<size_t>(layer.rangeChannelCount);
   layer.sourceBlack.resize(ranges);

@@ -94,8 +94,9 @@ int PsdDecodeThumbnail(PsdContext& ctx, int64_t length, std::vector<uint32_t>& p
 // Extra layer data readers. blockLength is the block's length rounded to even.
 int PsdReadOldEffects(PsdContext& ctx, PsdLayerRecord& layer);
 int PsdReadObjectEffects(PsdContext& ctx, PsdLayerRecord& layer, int64_t blockEnd);
+// Adjustment, fill and type keys; any other key is left alone (status 0).
 int PsdReadAdjustment(PsdContext& ctx, PsdLayerRecord& layer, uint32_t key, int64_t blockLength,
-                      int64_t blockEnd, bool* handled);
+                      int64_t blockEnd);
 
 // Appends an extra entry (record may be null, as for invert). A layer holds
 // at most kPsdMaxExtraEntries; later entries are read and then dropped.
