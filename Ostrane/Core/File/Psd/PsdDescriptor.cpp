@@ -202,7 +202,7 @@ void PsdDescriptorReader::Gradient(uint32_t type, PsdGradient& out) {
     } else if (key.Is(PsdKey("Clrs")) && itemType == PsdKey("VlLs")) {
       const int64_t stops = r.I32();
       // Each stop takes well over 64 bytes; more than the block can hold
-      // is damage, and the piece ends without a result.
+      // is damage, and the gradient ends there without its stops.
       if (stops < 0 || stops > Left() / 64) return;
       out.colorStops.clear();
       for (int64_t s = 0; s < stops && More(); ++s) {
