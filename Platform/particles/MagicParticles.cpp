@@ -77,19 +77,21 @@ struct OpenFile {
   std::unordered_map<const FolderDef*, Cursor> cursors;
 };
 
+// Never destroyed: owners such as the engine's particle singleton unload
+// their emitters during static destruction, possibly after these would go.
 HandleTable<OpenFile>& Files() {
-  static HandleTable<OpenFile> table;
-  return table;
+  static auto* table = new HandleTable<OpenFile>();
+  return *table;
 }
 
 HandleTable<ParticleEffect>& Emitters() {
-  static HandleTable<ParticleEffect> table;
-  return table;
+  static auto* table = new HandleTable<ParticleEffect>();
+  return *table;
 }
 
 std::string& LastError() {
-  static std::string text;
-  return text;
+  static auto* text = new std::string();
+  return *text;
 }
 
 const FolderDef* ChildFolder(const FolderDef* folder, const std::string& name) {

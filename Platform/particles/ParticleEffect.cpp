@@ -86,9 +86,10 @@ void ParticleEffect::ToInterval1(float speedFactor) {
   mTime = 0;
   if (mDef->prerun > 0) {
     if (!std::isfinite(speedFactor) || speedFactor <= 0) speedFactor = 1;
-    float step = static_cast<float>(mDef->stepMs / 1000.0) * speedFactor;
-    int steps = static_cast<int>(std::ceil(mDef->prerun / step));
-    steps = std::min(std::max(steps, 1), kMaxPrerunSteps);
+    double step = mDef->stepMs / 1000.0 * speedFactor;
+    // Clamped in double: a tiny factor must not overflow the step count.
+    double wanted = std::ceil(static_cast<double>(mDef->prerun) / step);
+    int steps = static_cast<int>(std::min(std::max(wanted, 1.0), static_cast<double>(kMaxPrerunSteps)));
     float dt = mDef->prerun / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) Step(dt);
   }

@@ -66,6 +66,12 @@ bool ParseInts(std::string_view text, int* out, int max, int& count) {
   return true;
 }
 
+std::string Text(float v) {
+  char buf[32];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, ptr) : std::string("?");
+}
+
 float FloatAttr(const XMLElement* e, const char* name, float def, float lo, float hi) {
   const char* text = e->Attribute(name);
   if (!text) return def;
@@ -73,7 +79,7 @@ float FloatAttr(const XMLElement* e, const char* name, float def, float lo, floa
   int n = 0;
   if (!ParseFloats(text, &v, 1, n) || n != 1) Fail(e, std::string("attribute '") + name + "' is not a number");
   if (v < lo || v > hi)
-    Fail(e, std::string("attribute '") + name + "' = " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    Fail(e, std::string("attribute '") + name + "' = " + text + " is outside " + Text(lo) + ".." + Text(hi));
   return v;
 }
 
@@ -106,7 +112,7 @@ Range RangeAttr(const XMLElement* e, const char* name, Range def, float lo, floa
   if (n == 1) v[1] = v[0];
   for (float x : v)
     if (x < lo || x > hi)
-      Fail(e, std::string("attribute '") + name + "' = " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+      Fail(e, std::string("attribute '") + name + "' = " + text + " is outside " + Text(lo) + ".." + Text(hi));
   return Range{v[0], v[1]};
 }
 

@@ -125,12 +125,16 @@ std::string InstanceFolder() {
   return std::string();
 }
 
+std::string InstancePath(const std::wstring& className, const std::wstring& title) {
+  const std::string folder = InstanceFolder();
+  return folder.empty() ? folder : folder + "/" + Name(className, title);
+}
+
 namespace detail {
 
 void PublishWindow(HWND window, const std::wstring& className, const std::wstring& title) {
-  const std::string folder = InstanceFolder();
-  if (folder.empty()) return;
-  const std::string base = folder + "/" + Name(className, title);
+  const std::string base = InstancePath(className, title);
+  if (base.empty()) return;
   Published entry;
   entry.window = window;
   entry.socketPath = base + ".sock";
@@ -196,10 +200,9 @@ void PollInstanceRequests() {
 }
 
 HWND FindRemoteWindow(const std::wstring& className, const std::wstring& title) {
-  const std::string folder = InstanceFolder();
-  if (folder.empty()) return nullptr;
+  const std::string base = InstancePath(className, title);
+  if (base.empty()) return nullptr;
   const std::string name = Name(className, title);
-  const std::string base = folder + "/" + name;
   const int fd = open((base + ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return nullptr;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -15,5 +15,8 @@ namespace win32 {
 // The folder the lock files and sockets go in; empty when none is usable
 // (copies are then found only within one process).
 std::string InstanceFolder();
+// Where a window of this class and title is published: "<folder>/<name>"
+// plus ".lock" or ".sock". Empty when there is no folder.
+std::string InstancePath(const std::wstring& className, const std::wstring& title);
 
 } // namespace win32

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -260,6 +261,17 @@ void Show(HWND window) {
   window->visible = true;
 }
 
+void ShutdownVideo() {
+  WindowSystem& system = System();
+  if (!system.videoReady) return;
+  system.videoReady = false;
+  SetEventPump(nullptr);
+  if (system.arrow) SDL_FreeCursor(system.arrow);
+  system.arrow = nullptr;
+  for (HWND window : system.windows) window->sdl = nullptr;
+  SDL_Quit();
+}
+
 } // namespace
 
 bool EnsureVideo() {
@@ -271,12 +283,18 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Frames arrive as finished pixels; the window surface stays a plain
+  // software framebuffer, with no GL context behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::wstring text = L"video unavailable: " + Utf8ToWide(SDL_GetError()) + L"\n";
     OutputDebugStringW(text.c_str());
     return false;
   }
   system.videoReady = true;
+  // Windows still open at exit are released with SDL; what is destroyed
+  // after this no longer reaches SDL.
+  std::atexit(&ShutdownVideo);
   const char* driver = SDL_GetCurrentVideoDriver();
   system.globalMouse = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
   SetEventPump(&PumpEvents);
@@ -359,7 +377,7 @@ BOOL DestroyWindow(HWND window) {
   RemoveWindowProcedure(window);
   auto& windows = System().windows;
   windows.erase(std::find(windows.begin(), windows.end(), window));
-  SDL_DestroyWindow(window->sdl);
+  if (window->sdl) SDL_DestroyWindow(window->sdl);
   delete window;
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+// Updates of any test application, readable from other threads.
+std::atomic<int> gAppUpdates{0};
 
 class TestApp : public app::Application {
  public:
@@ -34,6 +38,7 @@ class TestApp : public app::Application {
  protected:
   OEResultEnum OnUpdate(float dt) override {
     ++updates;
+    ++gAppUpdates;
     return app::Application::OnUpdate(dt);
   }
 };
@@ -61,10 +66,12 @@ class WindowTask : public base::Task {
 };
 
 std::function<OEResultEnum(TestApp&)> gNextInit;
+bool gFactoryYieldsNothing = false;
 
 } // namespace
 
 app::Application* CreateApplication() {
+  if (gFactoryYieldsNothing) return nullptr;
   auto* application = new TestApp;
   application->init = gNextInit;
   return application;
@@ -143,6 +150,10 @@ TEST(Entry, FailuresBeforeTheLoopGiveANonZeroExitCode) {
   }
   EXPECT_NE(RunEntry({}, [](TestApp&) { return OE_FAIL; }), 0);
   EXPECT_EQ(Current().updates, 0);
+
+  gFactoryYieldsNothing = true;
+  EXPECT_NE(RunEntry({}, nullptr), 0);
+  gFactoryYieldsNothing = false;
 }
 
 TEST(Entry, LoopEndsAfterTheWindowTaskIsDropped) {
@@ -226,6 +237,47 @@ TEST(Timer, TickMeasuresFromStartThenFromTheLastTick) {
   const float second = timer.Tick();
   EXPECT_GE(second, 0.005f);
   EXPECT_EQ(timer.LastFrameTime(), second);
+}
+
+std::atomic<bool> gWorkerDeleted{false};
+std::atomic<bool> gWorkerLeftStop{false};
+
+// Finishes in its first update and goes on working inside that same update,
+// on its own thread, while the application runs a good number of frames.
+class Worker : public app::Thread {
+ public:
+  Worker() : app::Thread(true, true, true, true) {}
+  ~Worker() override { gWorkerDeleted = true; }
+
+ protected:
+  void Stop() override {
+    app::Thread::Stop();
+    const int start = gAppUpdates;
+    for (int i = 0; i < 500 && gAppUpdates < start + 1000; ++i) win32::Sleep(1);
+    gWorkerLeftStop = true;
+  }
+};
+
+TEST(Threads, FinishedThreadIsDeletedOnlyAfterItsLoopReturns) {
+  auto* application = new TestApp;
+  // Keeps the application from finishing itself, which would finish the
+  // worker from the application's thread; it ends once the worker is gone.
+  int windowUpdates = 0;
+  application->AddChild(new WindowTask(
+      [](WindowTask& window, int frame) {
+        if (gWorkerDeleted || frame > 100000) window.FinishSelf();
+      },
+      &windowUpdates));
+  auto* worker = new Worker;
+  worker->Start(2);
+  ASSERT_EQ(application->Threads().size(), 1u);
+  application->RunLoop();
+  // A worker deleted too early would touch its freed memory now.
+  for (int i = 0; i < 2000 && !gWorkerLeftStop; ++i) win32::Sleep(1);
+  win32::Sleep(20);
+  EXPECT_TRUE(gWorkerLeftStop);
+  EXPECT_TRUE(gWorkerDeleted);
+  EXPECT_TRUE(application->Threads().empty());
 }
 
 struct UserRootCase {

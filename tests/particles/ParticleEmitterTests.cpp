@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,39 @@ TEST(ParticleEmitter, PrerunFillsTheEffectAtStart) {
   // A coarser pre-run gives about the same fill.
   Magic_EmitterToInterval1(e, 4.0f, nullptr);
   EXPECT_GE(Magic_GetParticleCount(e), 24);
+  // Factors that make no sense fall back to 1 or to the step bounds.
+  for (float factor : {0.0f, -1.0f, std::nanf(""), 1e-30f}) {
+    Magic_EmitterToInterval1(e, factor, nullptr);
+    EXPECT_GE(Magic_GetParticleCount(e), 24) << factor;
+    EXPECT_LE(Magic_GetParticleCount(e), 40) << factor;
+  }
+  // A huge factor is one step of the whole pre-run: its 1 s particles are
+  // born and die in it.
+  Magic_EmitterToInterval1(e, 1e30f, nullptr);
+  EXPECT_EQ(0, Magic_GetParticleCount(e));
+  EXPECT_TRUE(Magic_InInterval(e));
   Magic_UnloadEmitter(e);
   Magic_UnloadEmitter(proto);
+  Magic_CloseFile(file);
+}
+
+namespace {
+
+// Unloads its emitter from a static destructor, as a process-wide owner does.
+struct LateOwner {
+  HM_EMITTER emitter = 0;
+  ~LateOwner() {
+    if (emitter > 0 && Magic_UnloadEmitter(emitter) != MAGIC_SUCCESS) std::abort();
+  }
+};
+
+} // namespace
+
+TEST(ParticleEmitter, UnloadDuringStaticDestruction) {
+  static LateOwner owner; // constructed before the library's tables are touched
+  HM_FILE file = Open(Document("<effect name='fx'><emitter max='4' burst='4'/></effect>"));
+  ASSERT_GT(file, 0);
+  owner.emitter = Magic_LoadEmitter(file, "fx");
+  ASSERT_GT(owner.emitter, 0);
   Magic_CloseFile(file);
 }

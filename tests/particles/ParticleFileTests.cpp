@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -277,4 +279,24 @@ TEST(ParticleFile, AcceptsTheLimitsThemselves) {
     EXPECT_GT(file, 0) << Magic_GetLastError();
     Magic_CloseFile(file);
   }
+}
+
+TEST(ParticleFile, DocumentedExampleIsTheFixture) {
+  std::ifstream in(std::string(OSTRANE_TEST_DATA) + "/../../docs/particles-format.md");
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string doc = s.str();
+  size_t start = doc.find("```xml\n");
+  ASSERT_NE(std::string::npos, start);
+  start += 7;
+  size_t end = doc.find("```", start);
+  ASSERT_NE(std::string::npos, end);
+  EXPECT_EQ(particles_test::ReadFixture("example.ptc"), doc.substr(start, end - start));
+}
+
+TEST(ParticleFile, ErrorNamesLineAndBounds) {
+  EXPECT_LE(Open("<particles>\n<atlas file='a.png'/>\n<effect name='x'>\n<emitter atlas='3'/>\n</effect></particles>"), 0);
+  EXPECT_STREQ("line 4: <emitter> attribute 'atlas' = 3 is outside 0..0", Magic_GetLastError());
+  EXPECT_LE(Open("<particles>\n<effect name='x' scale='2000'/></particles>"), 0);
+  EXPECT_STREQ("line 2: <effect> attribute 'scale' = 2000 is outside 0..1000", Magic_GetLastError());
 }

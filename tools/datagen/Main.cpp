@@ -1,6 +1,7 @@
 // datagen <folder>: writes the demo data tree into <folder>.
 #include "DataTree.h"
 #include "FontGenerator.h"
+#include "ParticleGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   try {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
+    datagen::WriteGameParticles(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

@@ -22,7 +22,9 @@ OEResultEnum Application::OnUpdate(float) {
   OE_RETURN_IF_FAILED(PumpMessage());
   for (auto it = mThreads.begin(); it != mThreads.end();) {
     Thread* thread = *it;
-    if (thread->IsFinished() && thread->HasNoChildren()) {
+    // A thread that has finished may still be inside its own loop; it is
+    // dropped (and perhaps deleted) only once that loop has returned.
+    if (!thread->IsRunning() && thread->IsFinished() && thread->HasNoChildren()) {
       it = mThreads.erase(it);
       if (thread->DeletesWhenFinished()) delete thread;
     } else {

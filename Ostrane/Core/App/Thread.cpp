@@ -19,21 +19,26 @@ int ToPlatformPriority(int code) {
   }
 }
 
-win32::DWORD ThreadEntry(void* parameter) {
-  static_cast<ThreadWin32*>(parameter)->RunLoop();
-  return 0;
-}
-
 } // namespace
 
 ThreadWin32::~ThreadWin32() {
   if (mHandle) win32::CloseHandle(mHandle);
 }
 
+uint32_t ThreadWin32::Entry(void* parameter) {
+  auto* thread = static_cast<ThreadWin32*>(parameter);
+  thread->RunLoop();
+  // The last touch of the object: from here on its owner may delete it.
+  thread->mRunning.store(false, std::memory_order_release);
+  return 0;
+}
+
 void ThreadWin32::Start(int priority) {
   Application::Instance()->AddThread(static_cast<Thread*>(this));
-  mHandle = win32::CreateThread(&ThreadEntry, this);
+  mRunning.store(true, std::memory_order_release);
+  mHandle = win32::CreateThread(&ThreadWin32::Entry, this);
   if (mHandle) SetPriority(priority);
+  else mRunning.store(false, std::memory_order_release);
 }
 
 void ThreadWin32::RunLoop() {

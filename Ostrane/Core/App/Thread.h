@@ -3,6 +3,9 @@
 // engine starts none itself: the application's loop runs on the entry thread.
 #include "Ostrane/Core/Base/Task.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace app {
 
 class ThreadBase : public base::Task {
@@ -24,8 +27,15 @@ class ThreadWin32 : public ThreadBase {
   virtual void RunLoop();
   virtual void SetPriority(int priority);
 
+  // The operating-system thread started by Start has not yet returned from
+  // RunLoop. Until then the object must not be deleted, even once finished.
+  bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+
  private:
+  static uint32_t Entry(void* parameter);
+
   void* mHandle = nullptr;
+  std::atomic<bool> mRunning{false};
 };
 
 class Thread : public ThreadWin32 {

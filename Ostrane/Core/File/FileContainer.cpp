@@ -1,0 +1,77 @@
+#include "Ostrane/Core/File/FileContainer.h"
+
+#include "Ostrane/Core/Base/PathHelpers.h"
+#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/File/Archiver.h"
+#include "Ostrane/Core/File/FileManager.h"
+
+namespace file {
+
+FileContainer::FileContainer(bool inArchive) : mInArchive(inArchive) {}
+
+FileContainer::~FileContainer() = default;
+
+Archiver* FileContainer::ResolveArchive(const std::wstring& path, std::wstring& rest) {
+  const auto& mounts = FileManager::Instance()->mMounts;
+  for (const auto& [prefix, archiveName] : mounts) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!DoExists(archiveName, nullptr, 0, nullptr)) continue;
+    auto found = mArchives.find(archiveName);
+    if (found == mArchives.end()) {
+      found = mArchives.emplace(archiveName, std::make_unique<Archiver>(prefix, archiveName, this)).first;
+    }
+    // A damaged archive must not hide the prefix: the loose files answer.
+    if (!found->second->IsValid()) return nullptr;
+    rest = path.substr(prefix.size());
+    return found->second.get();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<FileInfo> FileContainer::Open(const std::wstring& path, const wchar_t* const* extensions, int count,
+                                              int* index) {
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(path, rest)) return archive->Open(rest, extensions, count, index);
+  int found = 0;
+  if (!DoExists(path, extensions, count, &found)) return nullptr;
+  if (index) *index = found;
+  std::wstring fullPath = path;
+  if (extensions && count > 0) fullPath += extensions[found];
+  return std::make_unique<FileInfo>(GetFileName(path), std::move(fullPath), this, mInArchive);
+}
+
+OEResultEnum FileContainer::ListFiles(const std::wstring& folder, bool recursive, FileList& list, bool relative) {
+  const std::wstring normalized = NormalizeFolder(folder);
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(normalized, rest)) {
+    return static_cast<FileContainer*>(archive)->DoListFiles(normalized, rest, std::wstring(), recursive, list, relative);
+  }
+  return DoListFiles(normalized, normalized, std::wstring(), recursive, list, relative);
+}
+
+OEResultEnum FileContainer::ListFolders(const std::wstring& folder, FileList& list, bool relative) {
+  const std::wstring normalized = NormalizeFolder(folder);
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(normalized, rest)) {
+    return static_cast<FileContainer*>(archive)->DoListFolders(normalized, rest, std::wstring(), list, relative);
+  }
+  return DoListFolders(normalized, normalized, std::wstring(), list, relative);
+}
+
+bool FileContainer::Exists(const std::wstring& path, const wchar_t* const* extensions, int count, int* index) {
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(path, rest)) return archive->Exists(rest, extensions, count, index);
+  return DoExists(path, extensions, count, index);
+}
+
+bool FileContainer::FolderExists(const std::wstring& path) {
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(path, rest)) return archive->FolderExists(rest);
+  return DoFolderExists(path);
+}
+
+std::unique_ptr<base::Stream> FileInfo::OpenStream() const {
+  return mContainer ? mContainer->OpenStream(mFullPath) : nullptr;
+}
+
+} // namespace file

@@ -1,0 +1,69 @@
+// The demo data must load with the same readers the game uses.
+#include "Platform/particles/MagicParticles.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class DemoData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sRoot = std::filesystem::temp_directory_path() / ("datagen-" + std::to_string(::getpid()));
+    const std::string command = std::string(DATAGEN_EXE) + " " + sRoot.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(sRoot); }
+
+  static std::string Read(const std::string& relative) {
+    std::ifstream in(sRoot / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static std::filesystem::path sRoot;
+};
+
+std::filesystem::path DemoData::sRoot;
+
+TEST_F(DemoData, EveryGameEffectLoadsAndPlays) {
+  const std::string text = Read("td/fx/fx2.ptc");
+  ASSERT_FALSE(text.empty());
+  const particles::HM_FILE file = particles::Magic_OpenFileInMemory(text.data(), text.size());
+  ASSERT_GT(file, 0) << particles::Magic_GetLastError();
+  for (const char* name : {"build", "upgrade", "active", "active_btn", "damage_h", "portal_1", "hammer", "btfly", "bird",
+                           "blik_1", "blik_6", "blow_bub", "onFire"}) {
+    SCOPED_TRACE(name);
+    const particles::HM_EMITTER emitter = particles::Magic_LoadEmitter(file, name);
+    ASSERT_GT(emitter, 0) << particles::Magic_GetLastError();
+    EXPECT_EQ(particles::Magic_UnloadEmitter(emitter), particles::MAGIC_SUCCESS);
+  }
+  particles::Magic_CloseFile(file);
+}
+
+TEST_F(DemoData, FontsNamePagesThatExist) {
+  for (const char* font : {"main_32_1", "main_32_2", "main_42_1", "main_42_2", "main_42_3", "main_80"}) {
+    SCOPED_TRACE(font);
+    const std::string folder = "td/data/fonts/";
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(Read(folder + font + ".fnt").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* common = document.FirstChildElement("font")->FirstChildElement("common");
+    ASSERT_NE(common, nullptr);
+    const unsigned pages = common->UnsignedAttribute("pages");
+    unsigned seen = 0;
+    for (const tinyxml2::XMLElement* page = document.FirstChildElement("font")->FirstChildElement("pages")
+                                                ->FirstChildElement("page");
+         page; page = page->NextSiblingElement("page"), ++seen) {
+      EXPECT_LT(page->UnsignedAttribute("id"), pages);
+      EXPECT_TRUE(std::filesystem::exists(sRoot / (folder + page->Attribute("file"))));
+    }
+    EXPECT_EQ(seen, pages);
+  }
+}
+
+} // namespace
