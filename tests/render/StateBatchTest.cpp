@@ -169,6 +169,7 @@ TEST_F(StateBatch, BatchedReplayDrawsTheSubmittedTriangles) {
   render.mExpandPrimitives = true;
   // SetUp's state records were rewound away: have them recorded again.
   render.ResetStates();
+  render.SetState(&state, true);
   auto* vertices = render.GetVertexCache<SVertex2D>();
   auto* indices = render.GetIndexCache16();
   std::vector<std::vector<SVertex2D>> expected;
