@@ -95,6 +95,12 @@ float PlaneDistance(const Vertex& v, int plane) {
 }
 constexpr int kPlaneCount = 7;
 
+bool Finite(const Vertex& v) {
+  for (float f : v.pos)
+    if (!std::isfinite(f)) return false;
+  return true;
+}
+
 bool Inside(const Vertex& v) {
   for (int p = 0; p < kPlaneCount; ++p)
     if (!(PlaneDistance(v, p) >= 0.0f)) return false;
@@ -242,6 +248,8 @@ void Rasterizer::Triangle(const DrawState& state, uint32_t i0, uint32_t i1, uint
 }
 
 void Rasterizer::TriangleClipped(const DrawState& state, const Vertex& a, const Vertex& b, const Vertex& c) {
+  // A primitive with a non-finite corner has no defined shape: it is dropped.
+  if (!Finite(a) || !Finite(b) || !Finite(c)) return;
   Vertex bufA[kPlaneCount + 3];
   Vertex bufB[kPlaneCount + 3];
   Vertex* in = bufA;
@@ -569,6 +577,7 @@ void Rasterizer::Line(const DrawState& state, uint32_t i0, uint32_t i1) {
   Vertex a = mVertices[i0];
   Vertex b = mVertices[i1];
   if (!(mScreen[i0].ok && mScreen[i1].ok)) {
+    if (!Finite(a) || !Finite(b)) return;
     // Parametric clip against the same planes as triangles.
     float t0 = 0.0f, t1 = 1.0f;
     for (int p = 0; p < kPlaneCount; ++p) {
