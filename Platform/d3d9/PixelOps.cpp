@@ -48,15 +48,13 @@ inline uint32_t BlendAdditive(uint32_t s, uint32_t d) {
 }
 
 // Eight 16-bit lanes: round(a * b / 255).
-inline __m128i Mul8x8(__m128i a, __m128i b) {
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+// ((x + 128) * 257) >> 16 equals Div255's (t + (t >> 8)) >> 8 for every
+// t = x + 128 below 2^16, in two instructions.
+inline __m128i Div255x8(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+inline __m128i Mul8x8(__m128i a, __m128i b) { return Div255x8(_mm_mullo_epi16(a, b)); }
 
 inline __m128i BroadcastAlpha(__m128i px16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
