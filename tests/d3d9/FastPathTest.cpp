@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace d3d9;
@@ -104,5 +105,36 @@ TEST(FastPath, SimdSpansMatchScalarFormulas) {
         ASSERT_EQ(b, a) << "kind " << k;
         ASSERT_EQ(b, c) << "generic factors, kind " << k;
       }
+  }
+}
+
+TEST(FastPath, FourWideSamplingMatchesSingleSamples) {
+  using namespace d3d9::raster;
+  std::mt19937 rng(11);
+  std::vector<uint32_t> texels(16 * 8);
+  for (uint32_t& t : texels) t = rng();
+  const TextureView tex{texels.data(), 16, 8, 16};
+  std::uniform_real_distribution<float> coord(-1.5f, 2.5f);
+  const float specials[] = {std::nanf(""), 1e20f, -1e20f, 3e9f, -3e9f, 0.5f / 16, 1.0f};
+  for (uint32_t address : {1u, 3u}) {
+    const Sampler s{address, address, 2, 2};
+    std::vector<float> u(64), v(64);
+    for (int i = 0; i < 64; ++i) {
+      u[i] = i < 7 ? specials[i] : coord(rng);
+      v[i] = i >= 7 && i < 14 ? specials[i - 7] : coord(rng);
+    }
+    // A triangle-sized span goes through the four-wide road; compare it with
+    // one sample at a time.
+    DrawState state;
+    state.texture = tex;
+    state.sampler = s;
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t one = Rasterizer::Sample(tex, s, u[i], v[i], false);
+      uint32_t four[4];
+      float uu[4] = {u[i], u[(i + 1) % 64], u[(i + 2) % 64], u[(i + 3) % 64]};
+      float vv[4] = {v[i], v[(i + 1) % 64], v[(i + 2) % 64], v[(i + 3) % 64]};
+      Rasterizer::SampleSpanForTest(tex, s, uu, vv, 4, false, four);
+      ASSERT_EQ(one, four[0]) << "address " << address << " sample " << i;
+    }
   }
 }
