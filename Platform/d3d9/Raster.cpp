@@ -346,11 +346,13 @@ void Rasterizer::Draw(const DrawState& state, Topology topology, const Vertex* v
   mClip = clip;
   PrepareVertices(state, vertices, vertexCount);
 
-  std::vector<uint32_t> sequential;
   if (!indices) {
-    sequential.resize(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) sequential[i] = i;
-    indices = sequential.data();
+    if (mSequential.size() < vertexCount) {
+      const size_t old = mSequential.size();
+      mSequential.resize(vertexCount);
+      for (size_t i = old; i < vertexCount; ++i) mSequential[i] = static_cast<uint32_t>(i);
+    }
+    indices = mSequential.data();
   }
 
   switch (topology) {

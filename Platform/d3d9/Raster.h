@@ -129,9 +129,8 @@ private:
   Rect mClip;
   const Vertex* mVertices = nullptr;
   std::vector<ScreenVertex> mScreen;
-  std::vector<float> mScratch;
-  std::vector<uint32_t> mColors;
   std::vector<uint32_t> mTexels;
+  std::vector<uint32_t> mSequential; // 0, 1, 2, ... for draws without indices
   Stats mStats;
 };
 

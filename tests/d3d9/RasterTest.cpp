@@ -369,3 +369,30 @@ TEST(RasterShaders, TintAndMobProgramsCombineAsDocumented) {
   fx.Device()->SetTexture(0, nullptr);
   tex->Release();
 }
+
+TEST(RasterViewport, MapsClipSpaceAndClipsToIt) {
+  DeviceFixture fx(32, 32);
+  fx.Clear(0xFF000000);
+  fx.SetBlendMode(0);
+  D3DVIEWPORT9 vp{8, 4, 16, 20, 0.0f, 1.0f};
+  ASSERT_EQ(D3D_OK, fx.Device()->SetViewport(&vp));
+  D3DVIEWPORT9 tooBig{20, 0, 16, 16, 0.0f, 1.0f};
+  EXPECT_EQ(D3DERR_INVALIDCALL, fx.Device()->SetViewport(&tooBig));
+  fx.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  // The whole projection range lands on the viewport; a larger triangle is cut at its edges.
+  std::vector<GeomVertex> quad = {G(0, 0, 0xFFFFFFFF), G(32, 0, 0xFFFFFFFF), G(32, 32, 0xFFFFFFFF),
+                                  G(0, 0, 0xFFFFFFFF), G(32, 32, 0xFFFFFFFF), G(0, 32, 0xFFFFFFFF),
+                                  G(-40, 16, 0xFFFF0000), G(16, -40, 0xFFFF0000), G(16, 16, 0xFFFF0000)};
+  ASSERT_EQ(D3D_OK, fx.DrawGeom(D3DPT_TRIANGLELIST, quad, 3));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool in = x >= 8 && x < 24 && y >= 4 && y < 24;
+      const uint32_t p = fx.Pixel(x, y);
+      if (!in) {
+        EXPECT_EQ(0xFF000000u, p) << "outside the viewport at " << x << "," << y;
+      } else {
+        EXPECT_TRUE(p == 0xFFFFFFFFu || p == 0xFFFF0000u) << "cleared but not drawn at " << x << "," << y;
+      }
+    }
+  EXPECT_EQ(0xFFFF0000u, fx.Pixel(8, 4));
+}
