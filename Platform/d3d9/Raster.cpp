@@ -111,11 +111,15 @@ Rasterizer::ScreenVertex ToScreen(const DrawState& s, const Vertex& v) {
   const double rhw = 1.0 / static_cast<double>(v.pos[3]);
   const double sx = s.viewportX + (v.pos[0] * rhw + 1.0) * s.viewportW * 0.5;
   const double sy = s.viewportY + (1.0 - v.pos[1] * rhw) * s.viewportH * 0.5;
+  // Clipping arithmetic on extreme inputs can still overflow; such a vertex
+  // (and its primitive) is dropped before anything is snapped.
+  const double z = s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ);
+  if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9 && std::isfinite(z) && std::isfinite(rhw))) return sv;
   sv.X = static_cast<int64_t>(std::nearbyint(sx * kSubPixel));
   sv.Y = static_cast<int64_t>(std::nearbyint(sy * kSubPixel));
   sv.x = static_cast<float>(static_cast<double>(sv.X) / kSubPixel);
   sv.y = static_cast<float>(static_cast<double>(sv.Y) / kSubPixel);
-  sv.z = static_cast<float>(s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ));
+  sv.z = static_cast<float>(z);
   sv.rhw = static_cast<float>(rhw);
   sv.ok = true;
   sv.attr = v.attr;
@@ -429,7 +433,10 @@ void Rasterizer::TriangleClipped(const DrawState& state, const Vertex& a, const 
   }
   if (n < 3) return;
   ScreenVertex sv[kPlaneCount + 3];
-  for (int i = 0; i < n; ++i) sv[i] = ToScreen(state, in[i]);
+  for (int i = 0; i < n; ++i) {
+    sv[i] = ToScreen(state, in[i]);
+    if (!sv[i].ok) return;
+  }
   for (int i = 1; i + 1 < n; ++i) RasterTriangle(state, sv[0], sv[i], sv[i + 1]);
 }
 
@@ -776,6 +783,7 @@ void Rasterizer::Line(const DrawState& state, uint32_t i0, uint32_t i1) {
   }
   const ScreenVertex sa = ToScreen(state, a);
   const ScreenVertex sb = ToScreen(state, b);
+  if (!sa.ok || !sb.ok) return;
   const double dx = sb.x - sa.x, dy = sb.y - sa.y;
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const double major0 = xMajor ? sa.x : sa.y, major1 = xMajor ? sb.x : sb.y;

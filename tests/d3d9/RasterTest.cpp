@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace d3d9;
 using d3d9test::DeviceFixture;
@@ -395,4 +397,82 @@ TEST(RasterViewport, MapsClipSpaceAndClipsToIt) {
       }
     }
   EXPECT_EQ(0xFFFF0000u, fx.Pixel(8, 4));
+}
+
+TEST(RasterRobustness, RandomDrawsStayInBounds) {
+  // Random vertex bits (NaN, infinities, huge values), random indices and
+  // states: every draw either draws inside the target or is refused.
+  std::mt19937 rng(99);
+  DeviceFixture fx(37, 29);
+  IDirect3DDevice9* d = fx.Device();
+  std::vector<uint32_t> texels(5 * 3);
+  for (uint32_t& t : texels) t = rng();
+  IDirect3DTexture9* tex = fx.MakeTexture(5, 3, texels);
+  d->SetTexture(0, tex);
+  IDirect3DVertexBuffer9* vb = nullptr;
+  IDirect3DIndexBuffer9* ib = nullptr;
+  ASSERT_EQ(D3D_OK, d->CreateVertexBuffer(64 * 32, D3DUSAGE_DYNAMIC, 0x41C2, D3DPOOL_DEFAULT, &vb, nullptr));
+  ASSERT_EQ(D3D_OK, d->CreateIndexBuffer(96 * 2, D3DUSAGE_DYNAMIC, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &ib, nullptr));
+  const Program programs[] = {Program::Geom, Program::TexturedMult, Program::TexturedTint, Program::Mob};
+  for (int round = 0; round < 400; ++round) {
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    float* f = static_cast<float*>(p);
+    for (int i = 0; i < 64 * 8; ++i) {
+      const uint32_t kind = rng() % 8;
+      uint32_t bits = rng();
+      float value = static_cast<float>(static_cast<int>(rng() % 80) - 20) + (rng() % 4) * 0.25f;
+      if (kind == 0) std::memcpy(&value, &bits, 4);
+      if (kind == 1) value = (rng() % 2 ? 1 : -1) * 1e30f;
+      f[i] = value;
+    }
+    // Mostly sane w and colours so that something gets drawn.
+    for (int v = 0; v < 64; ++v) {
+      if (rng() % 4) f[v * 8 + 3] = 1.0f;
+      if (rng() % 2) {
+        uint32_t c = rng();
+        std::memcpy(&f[v * 8 + 4], &c, 4);
+      }
+    }
+    vb->Unlock();
+    ib->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    uint16_t* idx = static_cast<uint16_t*>(p);
+    for (int i = 0; i < 96; ++i) idx[i] = static_cast<uint16_t>(rng() % (rng() % 16 == 0 ? 70 : 64));
+    ib->Unlock();
+    fx.UseProgram(programs[rng() % 4]);
+    d->SetRenderState(D3DRS_CULLMODE, 1 + rng() % 3);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_SRCBLEND, 1 + rng() % 10);
+    d->SetRenderState(D3DRS_DESTBLEND, 1 + rng() % 10);
+    d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_ZENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_ZFUNC, 1 + rng() % 8);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, rng() % 2);
+    RECT r{static_cast<int32_t>(rng() % 60) - 10, static_cast<int32_t>(rng() % 60) - 10,
+           static_cast<int32_t>(rng() % 60) - 10, static_cast<int32_t>(rng() % 60) - 10};
+    d->SetScissorRect(&r);
+    D3DVIEWPORT9 vp{static_cast<DWORD>(rng() % 20), static_cast<DWORD>(rng() % 20), static_cast<DWORD>(1 + rng() % 17),
+                    static_cast<DWORD>(1 + rng() % 9), 0.0f, 1.0f};
+    d->SetViewport(&vp);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSU, 1 + rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSV, 1 + rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, rng() % 3);
+    d->SetFVF(rng() % 8 ? 0x41C2 : 0x42);
+    d->SetStreamSource(0, vb, 0, 32);
+    d->SetIndices(ib);
+    const D3DPRIMITIVETYPE type = static_cast<D3DPRIMITIVETYPE>(1 + rng() % 6);
+    d->BeginScene();
+    if (rng() % 2)
+      d->DrawPrimitive(type, rng() % 70, 1 + rng() % 30);
+    else
+      d->DrawIndexedPrimitive(type, 0, rng() % 4, 60 + rng() % 8, rng() % 50, 1 + rng() % 30);
+    d->EndScene();
+  }
+  d->SetStreamSource(0, nullptr, 0, 0);
+  d->SetIndices(nullptr);
+  d->SetTexture(0, nullptr);
+  vb->Release();
+  ib->Release();
+  tex->Release();
 }
