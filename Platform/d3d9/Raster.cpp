@@ -664,7 +664,7 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
 }
 
 bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
-  if (state.routine != PixelRoutine::TexMult || !state.texture.pixels) return false;
+  if (state.routine == PixelRoutine::Color || !state.texture.pixels) return false;
   if (state.zEnable && state.depth.values) return false;
   // The two triangles share one edge, which must be the rectangle's diagonal.
   int shared1[2], shared2[2], ns = 0;
@@ -705,6 +705,18 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   for (const ScreenVertex* p : q)
     for (int k = 0; k < 4; ++k)
       if (p->attr[k] != A.attr[k]) return false;
+  const uint32_t color = Pack(ToByte(A.attr[3]), ToByte(A.attr[0]), ToByte(A.attr[1]), ToByte(A.attr[2]));
+  // The pixel program as "texels x pre, then the blend stage's x mod".
+  uint32_t pre = 0xFFFFFFFFu, mod = color;
+  if (state.routine == PixelRoutine::TexMultColor2) {
+    pre = color;
+    mod = state.color2;
+  } else if (state.routine == PixelRoutine::TexTint) {
+    // Only a zero tint is a plain product: rgb = texel, a = texel.a x colour.a.
+    for (const ScreenVertex* p : q)
+      if (ToByte(p->attr[kAttrTex1]) != 0 || ToByte(p->attr[kAttrTex1 + 1]) != 255) return false;
+    mod = color | 0x00FFFFFFu;
+  }
   for (const ScreenVertex* p : q)
     for (const ScreenVertex* o : q) {
       if (p->X == o->X && p->attr[kAttrTex0] != o->attr[kAttrTex0]) return false;
@@ -745,16 +757,18 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   const int y0 = static_cast<int>(std::max<int64_t>(pya, mClip.top));
   const int y1 = static_cast<int>(std::min<int64_t>(pyb, mClip.bottom));
   if (x0 >= x1 || y0 >= y1) return true;
-  const uint32_t mod = Pack(ToByte(A.attr[3]), ToByte(A.attr[0]), ToByte(A.attr[1]), ToByte(A.attr[2]));
   const int n = x1 - x0;
   const int tx0 = ku + su * static_cast<int>(x0 - pxa);
-  if (su < 0 && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
+  const bool copy = su < 0 || pre != 0xFFFFFFFFu;
+  if (copy && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
     const uint32_t* src = row + tx0;
-    if (su < 0) {
-      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 - i];
+    if (copy) {
+      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 + su * i];
+      if (pre != 0xFFFFFFFFu)
+        for (int i = 0; i < n; ++i) mTexels[i] = Modulate(mTexels[i], pre);
       src = mTexels.data();
     }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;

@@ -42,6 +42,12 @@ std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
     fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
     fx.Device()->SetRenderState(D3DRS_SCISSORTESTENABLE, batch >= 6 ? TRUE : FALSE);
+    // Every textured program; the tint only blits while its amount is zero.
+    const d3d9test::Program programs[] = {d3d9test::Program::TexturedMult, d3d9test::Program::Mob,
+                                          d3d9test::Program::TexturedTint, d3d9test::Program::TexturedTint};
+    fx.UseProgram(programs[batch % 4]);
+    fx.SetColor2(1.0f, 0.5f, 0.25f, 0.75f);
+    const uint32_t specular = batch % 4 == 3 ? 0x00004CB3u : 0x000000FFu;
     for (int i = 0; i < 40; ++i) {
       const float x = static_cast<float>(static_cast<int>(rng() % 200) - 20);
       const float y = static_cast<float>(static_cast<int>(rng() % 160) - 20);
@@ -55,7 +61,7 @@ std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
       if (rng() % 4 == 0) std::swap(v0, v1);
       const float scale = rng() % 5 == 0 ? 1.5f : 1.0f;
       const float shift = rng() % 7 == 0 ? 0.25f : 0.0f;
-      fx.AddQuad(x + shift, y, sw * scale, sh * scale, color, u0, v0, u1, v1);
+      fx.AddQuad(x + shift, y, sw * scale, sh * scale, color, u0, v0, u1, v1, specular);
     }
     EXPECT_EQ(D3D_OK, fx.FlushQuads());
   }

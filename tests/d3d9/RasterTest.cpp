@@ -476,3 +476,36 @@ TEST(RasterRobustness, RandomDrawsStayInBounds) {
   ib->Release();
   tex->Release();
 }
+
+TEST(RasterTexture, PerspectiveCorrectCoordinates) {
+  DeviceFixture fx(32, 8);
+  fx.Clear(0xFF000000);
+  fx.SetBlendMode(0);
+  fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  std::vector<uint32_t> ramp(32);
+  for (int i = 0; i < 32; ++i) ramp[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  IDirect3DTexture9* tex = fx.MakeTexture(32, 1, ramp);
+  fx.Device()->SetTexture(0, tex);
+  // Screen x = x / w: the left edge at w 1, the right edge at w 3.
+  const float wl = 1.0f, wr = 3.0f;
+  d3d9test::SpriteVertex v[4] = {{0, 0, 0, wl, 0xFFFFFFFF, 0, 0, 0},
+                                 {32 * wr, 0, 0, wr, 0xFFFFFFFF, 0, 1, 0},
+                                 {32 * wr, 8 * wr, 0, wr, 0xFFFFFFFF, 0, 1, 1},
+                                 {0, 8 * wl, 0, wl, 0xFFFFFFFF, 0, 0, 1}};
+  fx.AddVertexQuad(v);
+  ASSERT_EQ(D3D_OK, fx.FlushQuads());
+  int checked = 0;
+  for (int px = 0; px < 32; ++px) {
+    const double s = px / 32.0;
+    const double u = (s / wr) / ((1 - s) / wl + s / wr);
+    const double texel = u * 32;
+    if (std::fabs(texel - std::round(texel)) < 0.01) continue;
+    EXPECT_EQ(static_cast<uint32_t>(std::floor(texel)), fx.Pixel(px, 4) & 0xFF) << "column " << px;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_EQ(8u, fx.Pixel(16, 4) & 0xFF) << "an affine mapping would read texel 16";
+  fx.Device()->SetTexture(0, nullptr);
+  tex->Release();
+}
