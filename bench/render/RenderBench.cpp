@@ -1,7 +1,7 @@
 // Alpha-blended 64 x 64 sprites on a 1024 x 768 target: the software device
 // (one batched indexed draw per frame, vertices written every frame) against
 // SDL2's software renderer drawing the same sprites. Prints both frame times
-// and the pixel-rate ratio after the runs.
+// (the fastest of the repetitions) and the pixel-rate ratio after the runs.
 #include "Platform/d3d9/D3D9.h"
 #include "Platform/d3d9/D3DX9Shader.h"
 #include "Platform/d3d9/KnownShaders.h"
@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,9 @@ struct Result {
   double sdlMs = 0;
 };
 std::map<int, Result> gResults;
+
+// The fastest run counts: other load on the machine only ever slows a run.
+void Keep(double& slot, double ms) { slot = slot <= 0 ? ms : std::min(slot, ms); }
 
 // kind 0: unscaled sprites (the blit); 1: each sprite rotated and scaled
 // (the general road); 2: one 800 x 600 picture stretched over the target.
@@ -192,7 +196,7 @@ void RunDevice(benchmark::State& state, int kind) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
-  if (kind == 0) gResults[n].deviceMs = ms;
+  if (kind == 0) Keep(gResults[n].deviceMs, ms);
   const double pixels = kind == 2 ? double(kWidth) * kHeight : double(n) * kSprite * kSprite;
   state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
@@ -234,7 +238,7 @@ void BM_SdlSoftwareSprites(benchmark::State& state) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
-  gResults[n].sdlMs = ms;
+  Keep(gResults[n].sdlMs, ms);
   state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(n) * kSprite * kSprite * state.iterations() / 1e6,
                                                 benchmark::Counter::kIsRate);
   SDL_DestroyTexture(tex);
