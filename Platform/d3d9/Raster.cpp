@@ -281,12 +281,16 @@ int SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const
 template <bool Linear>
 void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
                     uint32_t* out) {
-  if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
-    const int done = Linear ? SampleLinearX4<Fold::Clamp, Fold::Clamp>(tex, ax, ay, u, v, n, out) : 0;
-    SampleRun<Linear, Fold::Clamp, Fold::Clamp>(tex, ax, ay, u + done, v + done, n - done, out + done);
+  if (Linear && n >= 4 && ax.fold == ay.fold && ax.fold != Fold::Other) {
+    // Four-wide; the last samples re-run over the final four positions.
+    const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp>
+                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>;
+    const int done = x4(tex, ax, ay, u, v, n, out);
+    if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+  } else if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
+    SampleRun<Linear, Fold::Clamp, Fold::Clamp>(tex, ax, ay, u, v, n, out);
   } else if (ax.fold == Fold::WrapPow2 && ay.fold == Fold::WrapPow2) {
-    const int done = Linear ? SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>(tex, ax, ay, u, v, n, out) : 0;
-    SampleRun<Linear, Fold::WrapPow2, Fold::WrapPow2>(tex, ax, ay, u + done, v + done, n - done, out + done);
+    SampleRun<Linear, Fold::WrapPow2, Fold::WrapPow2>(tex, ax, ay, u, v, n, out);
   } else
     SampleRun<Linear, Fold::Other, Fold::Other>(tex, ax, ay, u, v, n, out);
 }
@@ -532,20 +536,51 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   const float* attrPtr[kAttrCount];
   for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
 
+  // Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
+  // K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
+  // floor(K / |A|) is carried from row to row with its remainder: exact, and
+  // no division per row.
+  struct Walk {
+    int sign = 0;     // sign of A; 0: horizontal edge
+    int64_t q = 0, r = 0, d = 1, sq = 0, sr = 0;
+    int64_t rowTest = 0, rowStep = 0; // horizontal edges: B + bias, per row
+  } walks[3];
+  for (int e = 0; e < 3; ++e) {
+    const Edge& E = edges[e];
+    Walk& W = walks[e];
+    const int64_t A = -E.dY * kSubPixel;
+    const int64_t B0 = E.dX * (static_cast<int64_t>(y0) * kSubPixel - E.Y) + E.dY * E.X;
+    if (A == 0) {
+      W.rowTest = B0 + E.bias;
+      W.rowStep = E.dX * kSubPixel;
+      continue;
+    }
+    W.sign = A > 0 ? 1 : -1;
+    W.d = A > 0 ? A : -A;
+    const int64_t K0 = -(B0 + E.bias);
+    W.q = FloorDiv(K0, W.d);
+    W.r = K0 - W.q * W.d;
+    const int64_t S = -E.dX * kSubPixel;
+    W.sq = FloorDiv(S, W.d);
+    W.sr = S - W.sq * W.d;
+  }
   for (int py = y0; py <= y1; ++py) {
-    const int64_t Py = static_cast<int64_t>(py) * kSubPixel;
     int64_t lo = x0, hi = x1;
-    for (const Edge& E : edges) {
-      const int64_t A = -E.dY * kSubPixel;
-      const int64_t B = E.dX * (Py - E.Y) + E.dY * E.X;
-      const int64_t K = -(B + E.bias);
-      if (A > 0) {
-        lo = std::max(lo, FloorDiv(K, A) + 1);
-      } else if (A < 0) {
-        hi = std::min(hi, CeilDiv(K, A) - 1);
-      } else if (B + E.bias <= 0) {
+    for (Walk& W : walks) {
+      if (W.sign > 0) {
+        lo = std::max(lo, W.q + 1);
+      } else if (W.sign < 0) {
+        hi = std::min(hi, -W.q - 1);
+      } else if (W.rowTest <= 0) {
         hi = lo - 1;
       }
+      W.q += W.sq;
+      W.r += W.sr;
+      if (W.r >= W.d) {
+        W.r -= W.d;
+        ++W.q;
+      }
+      W.rowTest += W.rowStep;
     }
     if (lo > hi) continue;
     const float dy = static_cast<float>(py) - v[0]->y;

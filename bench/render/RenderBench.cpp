@@ -66,7 +66,8 @@ std::map<int, Result> gResults;
 void Keep(double& slot, double ms) { slot = slot <= 0 ? ms : std::min(slot, ms); }
 
 // kind 0: unscaled sprites (the blit); 1: each sprite rotated and scaled
-// (the general road); 2: one 800 x 600 picture stretched over the target.
+// (the general road); 2: one 800 x 600 picture stretched over the target;
+// 3: 12 x 16 quads at half-pixel positions.
 void RunDevice(benchmark::State& state, int kind) {
   const int n = kind == 2 ? 1 : static_cast<int>(state.range(0));
   const int texW = kind == 2 ? 800 : kSprite, texH = kind == 2 ? 600 : kSprite;
@@ -157,6 +158,15 @@ void RunDevice(benchmark::State& state, int kind) {
         v[3] = {-0.5f, kHeight - 0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 0, 1};
         continue;
       }
+      if (kind == 3) {
+        // Glyph-sized quads at half-pixel positions: small triangles on the general road.
+        const float l = pos[i].x + 0.5f - 0.5f, t = pos[i].y - 0.5f, r = l + 12, b = t + 16;
+        v[4 * i + 0] = {l, t, 0, 1, 0xFFFFFFFF, 0xFF, 0, 0};
+        v[4 * i + 1] = {r, t, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 0};
+        v[4 * i + 2] = {r, b, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 16.0f / kSprite};
+        v[4 * i + 3] = {l, b, 0, 1, 0xFFFFFFFF, 0xFF, 0, 16.0f / kSprite};
+        continue;
+      }
       if (kind == 1) {
         // 30 degrees, scale 0.9: about the same pixel count as the blit.
         const float c = 0.9f * 0.8660254f * 32, s = 0.9f * 0.5f * 32;
@@ -197,7 +207,8 @@ void RunDevice(benchmark::State& state, int kind) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
   if (kind == 0) Keep(gResults[n].deviceMs, ms);
-  const double pixels = kind == 2 ? double(kWidth) * kHeight : double(n) * kSprite * kSprite;
+  const double pixels =
+      kind == 2 ? double(kWidth) * kHeight : double(n) * (kind == 3 ? 12 * 16 : kSprite * kSprite);
   state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
   dev->SetIndices(nullptr);
@@ -216,6 +227,7 @@ void RunDevice(benchmark::State& state, int kind) {
 void BM_DeviceSprites(benchmark::State& state) { RunDevice(state, 0); }
 void BM_DeviceRotatedSprites(benchmark::State& state) { RunDevice(state, 1); }
 void BM_DeviceStretchedPicture(benchmark::State& state) { RunDevice(state, 2); }
+void BM_DeviceSmallQuads(benchmark::State& state) { RunDevice(state, 3); }
 
 void BM_SdlSoftwareSprites(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -252,6 +264,7 @@ void BM_SdlSoftwareSprites(benchmark::State& state) {
 BENCHMARK(BM_DeviceSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceRotatedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceStretchedPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceSmallQuads)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftwareSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
