@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace render;
@@ -419,4 +421,34 @@ TEST_F(RenderDX9Fixture, CompileFailuresAndUndeclaredConstants) {
   render.SetState(&state, true);
   render.EmitState();
   render.Commands().Seek(0, base::SeekBegin);
+}
+
+namespace {
+
+void WriteText(const std::string& path, const char* text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST_F(RenderDX9Fixture, ShaderFilePairsLoadThroughTheResourceManager) {
+  WriteText("shaders_ok/VS.hlsl", d3d9::kMobVertexShaderText);
+  WriteText("shaders_ok/PS.hlsl", d3d9::kMobPixelShaderText);
+  WriteText("shaders_bad/VS.hlsl", d3d9::kMobVertexShaderText);
+  WriteText("shaders_bad/PS.hlsl", "float4 pixel_shader() : COLOR0 { return 1; }");
+  {
+    resource::ResourceHandle<ShaderTextured> mob;
+    ASSERT_EQ(OE_OK, render.LoadShader<ShaderTextured>(L"shaders_ok/", mob));
+    ASSERT_TRUE(mob);
+    EXPECT_TRUE(mob->IsLoaded());
+    EXPECT_NE(nullptr, mob->TextureVariable());
+    EXPECT_EQ(4u, render.ShaderImpls().size());
+
+    resource::ResourceHandle<ShaderTextured> bad;
+    EXPECT_EQ(OE_FAIL, render.LoadShader<ShaderTextured>(L"shaders_bad/", bad));
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(4u, render.ShaderImpls().size()) << "the vertex program compiled first went with the failure";
+  }
+  EXPECT_EQ(3u, render.ShaderImpls().size()) << "the last handle unloaded the file shader";
 }
