@@ -449,13 +449,19 @@ TEST_F(RenderDX9Fixture, ScreenModeSwitchResizesTheBackBuffer) {
   EXPECT_TRUE(Frame());
 }
 
-TEST_F(RenderDX9Fixture, CompileFailuresAndUndeclaredConstants) {
+TEST_F(RenderDX9Fixture, CompileFailuresLeaveNoImplementation) {
   ShaderImpl* impl = nullptr;
   EXPECT_EQ(OE_FAIL, render.CreateShader("float4 nothing;", d3d9::kGeomPixelShaderText, &impl));
   EXPECT_EQ(nullptr, impl);
   EXPECT_EQ(3u, render.ShaderImpls().size()) << "the discarded implementation left the list";
   EXPECT_EQ(OE_FAIL, render.CreateShader(d3d9::kGeomVertexShaderText, "", &impl));
+  EXPECT_EQ(3u, render.ShaderImpls().size());
+}
 
+// The game's mob shader asked for a constant its program does not declare:
+// every frame must still be replayed to its present.
+TEST_F(RenderDX9Fixture, UndeclaredConstantDoesNotStopLaterFrames) {
+  ShaderImpl* impl = nullptr;
   ASSERT_EQ(OE_OK, render.CreateShader(d3d9::kMobVertexShaderText, d3d9::kMobPixelShaderText, &impl));
   ShaderTextured mob(impl, &render);
   ASSERT_EQ(OE_OK, mob.CreateVariables());
