@@ -1,0 +1,72 @@
+#pragma once
+// The back-end texture. Every texture registers with its renderer for the
+// whole of its life, so the back end can release and restore render-target
+// and dynamic textures around a device loss.
+#include "Ostrane/Core/Base/Math/Matrix4.h"
+#include "Ostrane/Core/Base/Result.h"
+
+#include <cstdint>
+
+namespace render {
+
+class Render;
+class ImageData;
+
+class Texture {
+ public:
+  explicit Texture(Render* render);
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  virtual ~Texture();
+
+  // From decoded pixels, with the hit mask.
+  virtual OEResultEnum Create(ImageData& data) = 0;
+  virtual OEResultEnum CreateRenderTarget(uint32_t width, uint32_t height) = 0;
+  virtual OEResultEnum CreateDynamic(uint32_t width, uint32_t height) = 0;
+  virtual bool HitTest(int32_t x, int32_t y) = 0;
+  virtual OEResultEnum OnResetDevice() = 0;
+  virtual OEResultEnum OnLostDevice() = 0;
+  virtual bool IsValid() { return true; }
+  // Dynamic textures only: level 0, old contents discarded.
+  virtual OEResultEnum Lock(uint32_t* pixelCount, uint32_t* pitch, uint32_t** pixels) = 0;
+  virtual OEResultEnum Unlock() = 0;
+  virtual OEResultEnum Query(uint32_t) { return OE_FAIL; }
+
+  Render* GetRender() const { return mRender; }
+  uint32_t Width() const { return mWidth; }
+  uint32_t Height() const { return mHeight; }
+
+ protected:
+  Render* mRender;
+  uint32_t mWidth = 0;
+  uint32_t mHeight = 0;
+};
+
+// An off-screen target: the texture, owned, and its own projection.
+class RenderTarget {
+ public:
+  // With `makeProjection`, the renderer's orthographic projection of the
+  // texture's size; otherwise the identity.
+  RenderTarget(Texture* texture, bool makeProjection);
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  ~RenderTarget();
+
+  Texture* GetTexture() const { return mTexture; }
+  int32_t Width() const { return mWidth; }
+  int32_t Height() const { return mHeight; }
+  const math::Matrix4& Projection() const { return mProjection; }
+
+  math::Matrix4 mProjection{true};
+  float mOffsetX = 0.0f;
+  float mOffsetY = 0.0f;
+  float mScaleX = 1.0f;
+  float mScaleY = 1.0f;
+
+ private:
+  Texture* mTexture;
+  int32_t mWidth = 0;
+  int32_t mHeight = 0;
+};
+
+} // namespace render

@@ -1,0 +1,167 @@
+#include "Platform/d3d9/PixelOps.h"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace d3d9::raster {
+
+namespace {
+
+uint32_t FactorByte(uint32_t factor, uint32_t channelSrc, uint32_t channelDst, uint32_t srcA, uint32_t dstA) {
+  switch (factor) {
+  case 1: return 0;                  // ZERO
+  case 2: return 255;                // ONE
+  case 3: return channelSrc;         // SRCCOLOR
+  case 4: return 255 - channelSrc;   // INVSRCCOLOR
+  case 5: return srcA;               // SRCALPHA
+  case 6: return 255 - srcA;         // INVSRCALPHA
+  case 7: return dstA;               // DESTALPHA
+  case 8: return 255 - dstA;         // INVDESTALPHA
+  case 9: return channelDst;         // DESTCOLOR
+  case 10: return 255 - channelDst;  // INVDESTCOLOR
+  default: return 0;
+  }
+}
+
+inline uint32_t Combine(uint32_t s, uint32_t fs, uint32_t d, uint32_t fd) {
+  uint32_t x = s * fs + d * fd;
+  return x >= 65025 ? 255 : Div255(x);
+}
+
+inline uint32_t BlendAlpha(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24;
+  uint32_t ia = 255 - a;
+  uint32_t r = Div255(Channel(s, 16) * a + Channel(d, 16) * ia);
+  uint32_t g = Div255(Channel(s, 8) * a + Channel(d, 8) * ia);
+  uint32_t b = Div255((s & 0xFF) * a + (d & 0xFF) * ia);
+  uint32_t outA = a + (d >> 24);
+  return Pack(outA > 255 ? 255 : outA, r, g, b);
+}
+
+inline uint32_t AddSat(uint32_t a, uint32_t b) { return a + b > 255 ? 255 : a + b; }
+
+inline uint32_t BlendAdditive(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24;
+  return Pack(AddSat(a, d >> 24), AddSat(Mul8(Channel(s, 16), a), Channel(d, 16)),
+              AddSat(Mul8(Channel(s, 8), a), Channel(d, 8)), AddSat(Mul8(s & 0xFF, a), d & 0xFF));
+}
+
+// Eight 16-bit lanes: round(a * b / 255).
+// ((x + 128) * 257) >> 16 equals Div255's (t + (t >> 8)) >> 8 for every
+// t = x + 128 below 2^16, in two instructions.
+inline __m128i Div255x8(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+inline __m128i Mul8x8(__m128i a, __m128i b) { return Div255x8(_mm_mullo_epi16(a, b)); }
+
+inline __m128i BroadcastAlpha(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four modulated source pixels.
+inline __m128i ModulateX4(__m128i s, __m128i mod16, bool white) {
+  if (white) return s;
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = Mul8x8(_mm_unpacklo_epi8(s, zero), mod16);
+  __m128i hi = Mul8x8(_mm_unpackhi_epi8(s, zero), mod16);
+  return _mm_packus_epi16(lo, hi);
+}
+
+template <BlendKind K>
+void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
+  const bool white = mod == 0xFFFFFFFFu;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modLane = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(mod)), zero);
+  const __m128i mod16 = _mm_unpacklo_epi64(modLane, modLane);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i ones = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = ModulateX4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mod16, white);
+    if (K == BlendKind::Opaque) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    // Whole groups of transparent or (for alpha) opaque pixels need no arithmetic.
+    __m128i sa = _mm_and_si128(s, alphaMask);
+    int zeroMask = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero));
+    if (zeroMask == 0xFFFF) continue;
+    if (K == BlendKind::Alpha) {
+      int fullMask = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask));
+      if (fullMask == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+        continue;
+      }
+    }
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i slo = _mm_unpacklo_epi8(s, zero);
+    __m128i shi = _mm_unpackhi_epi8(s, zero);
+    __m128i alo = BroadcastAlpha(slo);
+    __m128i ahi = BroadcastAlpha(shi);
+    __m128i rgb;
+    if (K == BlendKind::Alpha) {
+      __m128i dlo = _mm_unpacklo_epi8(d, zero);
+      __m128i dhi = _mm_unpackhi_epi8(d, zero);
+      __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(ones, alo)));
+      __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(ones, ahi)));
+      rgb = _mm_packus_epi16(Div255x8(xlo), Div255x8(xhi));
+    } else {
+      __m128i add = _mm_packus_epi16(Mul8x8(slo, alo), Mul8x8(shi, ahi));
+      rgb = _mm_adds_epu8(add, d);
+    }
+    __m128i alpha = _mm_and_si128(_mm_adds_epu8(s, d), alphaMask);
+    __m128i out = _mm_or_si128(_mm_andnot_si128(alphaMask, rgb), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+  if (i < n) BlendSpanScalar(K, BlendFactors{}, src + i, mod, dst + i, n - i);
+}
+
+} // namespace
+
+uint32_t BlendGeneric(uint32_t s, uint32_t d, const BlendFactors& f) {
+  uint32_t sa = s >> 24;
+  uint32_t da = d >> 24;
+  uint32_t out[4];
+  for (int k = 0; k < 3; ++k) {
+    int shift = 16 - 8 * k;
+    uint32_t sc = Channel(s, shift);
+    uint32_t dc = Channel(d, shift);
+    out[k] = Combine(sc, FactorByte(f.src, sc, dc, sa, da), dc, FactorByte(f.dst, sc, dc, sa, da));
+  }
+  uint32_t a = Combine(sa, FactorByte(f.srcAlpha, sa, da, sa, da), da, FactorByte(f.dstAlpha, sa, da, sa, da));
+  return Pack(a, out[0], out[1], out[2]);
+}
+
+void BlendSpanScalar(BlendKind kind, const BlendFactors& factors, const uint32_t* src, uint32_t mod, uint32_t* dst,
+                     int n) {
+  const bool white = mod == 0xFFFFFFFFu;
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = white ? src[i] : Modulate(src[i], mod);
+    switch (kind) {
+    case BlendKind::Opaque: dst[i] = s; break;
+    case BlendKind::Alpha: dst[i] = BlendAlpha(s, dst[i]); break;
+    case BlendKind::Additive: dst[i] = BlendAdditive(s, dst[i]); break;
+    case BlendKind::Generic: dst[i] = BlendGeneric(s, dst[i], factors); break;
+    }
+  }
+}
+
+void BlendSpan(BlendKind kind, const BlendFactors& factors, const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
+  switch (kind) {
+  case BlendKind::Opaque:
+    if (mod == 0xFFFFFFFFu) {
+      // Opaque spans are plain copies.
+      std::memmove(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
+      return;
+    }
+    SpanSimd<BlendKind::Opaque>(src, mod, dst, n);
+    return;
+  case BlendKind::Alpha: SpanSimd<BlendKind::Alpha>(src, mod, dst, n); return;
+  case BlendKind::Additive: SpanSimd<BlendKind::Additive>(src, mod, dst, n); return;
+  case BlendKind::Generic: BlendSpanScalar(kind, factors, src, mod, dst, n); return;
+  }
+}
+
+} // namespace d3d9::raster

@@ -1,0 +1,108 @@
+// The fast roads (blended blits, copied opaque spans, SIMD spans) give
+// exactly the pixels of the general road.
+#include "DeviceFixture.h"
+
+#include "Platform/d3d9/PixelOps.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace d3d9;
+using d3d9test::DeviceFixture;
+
+namespace {
+
+std::vector<uint32_t> RandomTexture(std::mt19937& rng, int w, int h) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (uint32_t& p : px) {
+    p = rng();
+    // Plenty of fully transparent and fully opaque texels, as in sprites.
+    const uint32_t kind = rng() % 4;
+    if (kind == 0) p &= 0x00FFFFFF;
+    if (kind == 1) p |= 0xFF000000;
+  }
+  return px;
+}
+
+// One scene drawn with the given fast-path setting; returns the pixels.
+std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
+  std::mt19937 rng(seed);
+  DeviceFixture fx(160, 120);
+  fx.Device()->SetFastPaths(fast);
+  fx.Clear(0x40302010);
+  IDirect3DTexture9* tex = fx.MakeTexture(16, 12, RandomTexture(rng, 16, 12));
+  fx.Device()->SetTexture(0, tex);
+  RECT scissor{7, 5, 150, 111};
+  fx.Device()->SetScissorRect(&scissor);
+  for (int batch = 0; batch < 12; ++batch) {
+    fx.SetBlendMode(batch % 3);
+    const DWORD filter = (batch / 3) % 2 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    fx.Device()->SetRenderState(D3DRS_SCISSORTESTENABLE, batch >= 6 ? TRUE : FALSE);
+    for (int i = 0; i < 40; ++i) {
+      const float x = static_cast<float>(static_cast<int>(rng() % 200) - 20);
+      const float y = static_cast<float>(static_cast<int>(rng() % 160) - 20);
+      static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0, 0x20FF00FF};
+      const uint32_t color = colors[rng() % 4];
+      // Sub-rectangles of the texture, some mirrored, some scaled.
+      const int sx = static_cast<int>(rng() % 8), sy = static_cast<int>(rng() % 6);
+      const int sw = 1 + static_cast<int>(rng() % (16 - sx)), sh = 1 + static_cast<int>(rng() % (12 - sy));
+      float u0 = sx / 16.0f, v0 = sy / 12.0f, u1 = (sx + sw) / 16.0f, v1 = (sy + sh) / 12.0f;
+      if (rng() % 3 == 0) std::swap(u0, u1);
+      if (rng() % 4 == 0) std::swap(v0, v1);
+      const float scale = rng() % 5 == 0 ? 1.5f : 1.0f;
+      const float shift = rng() % 7 == 0 ? 0.25f : 0.0f;
+      fx.AddQuad(x + shift, y, sw * scale, sh * scale, color, u0, v0, u1, v1);
+    }
+    EXPECT_EQ(D3D_OK, fx.FlushQuads());
+  }
+  blits = fx.Device()->RasterStats().blitQuads;
+  std::vector<uint32_t> out(fx.Pixels(), fx.Pixels() + 160 * 120);
+  fx.Device()->SetTexture(0, nullptr);
+  tex->Release();
+  return out;
+}
+
+} // namespace
+
+TEST(FastPath, BlitsAndSpansMatchTheGeneralPath) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    uint64_t fastBlits = 0, generalBlits = 0;
+    const std::vector<uint32_t> fast = DrawScene(true, seed, fastBlits);
+    const std::vector<uint32_t> general = DrawScene(false, seed, generalBlits);
+    EXPECT_GT(fastBlits, 100u) << "the scene must exercise the blit";
+    EXPECT_EQ(0u, generalBlits);
+    int differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
+    EXPECT_EQ(0, differing) << "seed " << seed;
+  }
+}
+
+TEST(FastPath, SimdSpansMatchScalarFormulas) {
+  using namespace d3d9::raster;
+  std::mt19937 rng(7);
+  const BlendKind kinds[] = {BlendKind::Opaque, BlendKind::Alpha, BlendKind::Additive};
+  const BlendFactors generic[] = {{2, 1, 2, 1}, {5, 6, 2, 2}, {5, 2, 2, 2}};
+  for (int round = 0; round < 200; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 37);
+    std::vector<uint32_t> src(n), dst(n);
+    for (int i = 0; i < n; ++i) {
+      src[i] = rng();
+      dst[i] = rng();
+      if (rng() % 3 == 0) src[i] |= 0xFF000000;
+      if (rng() % 3 == 0) src[i] &= 0x00FFFFFF;
+    }
+    const uint32_t mods[] = {0xFFFFFFFFu, static_cast<uint32_t>(rng())};
+    for (uint32_t mod : mods)
+      for (int k = 0; k < 3; ++k) {
+        std::vector<uint32_t> a = dst, b = dst, c = dst;
+        BlendSpan(kinds[k], BlendFactors{}, src.data(), mod, a.data(), n);
+        BlendSpanScalar(kinds[k], BlendFactors{}, src.data(), mod, b.data(), n);
+        BlendSpan(BlendKind::Generic, generic[k], src.data(), mod, c.data(), n);
+        ASSERT_EQ(b, a) << "kind " << k;
+        ASSERT_EQ(b, c) << "generic factors, kind " << k;
+      }
+  }
+}
