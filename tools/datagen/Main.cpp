@@ -1,4 +1,5 @@
 // datagen <folder>: writes the demo data tree into <folder>.
+#include "AnimationGenerator.h"
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteDialogAnimations(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;
