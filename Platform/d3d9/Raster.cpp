@@ -281,12 +281,24 @@ int SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const
 template <bool Linear>
 void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
                     uint32_t* out) {
-  if (Linear && n >= 4 && ax.fold == ay.fold && ax.fold != Fold::Other) {
-    // Four-wide; the last samples re-run over the final four positions.
+  if (Linear && ax.fold == ay.fold && ax.fold != Fold::Other) {
+    // Four-wide; the last samples re-run over the final four positions, or
+    // over padded copies of a short span.
     const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp>
                                            : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>;
-    const int done = x4(tex, ax, ay, u, v, n, out);
-    if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+    if (n >= 4) {
+      const int done = x4(tex, ax, ay, u, v, n, out);
+      if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+    } else if (n > 0) {
+      float u4[4], v4[4];
+      uint32_t o4[4];
+      for (int k = 0; k < 4; ++k) {
+        u4[k] = u[k < n ? k : n - 1];
+        v4[k] = v[k < n ? k : n - 1];
+      }
+      x4(tex, ax, ay, u4, v4, 4, o4);
+      for (int k = 0; k < n; ++k) out[k] = o4[k];
+    }
   } else if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
     SampleRun<Linear, Fold::Clamp, Fold::Clamp>(tex, ax, ay, u, v, n, out);
   } else if (ax.fold == Fold::WrapPow2 && ay.fold == Fold::WrapPow2) {
