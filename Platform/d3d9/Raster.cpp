@@ -33,7 +33,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-
 int Address(int i, int size, uint32_t mode) {
   if (mode == kAddressWrap) {
     i %= size;
@@ -112,9 +111,11 @@ Rasterizer::ScreenVertex ToScreen(const DrawState& s, const Vertex& v) {
   const double sx = s.viewportX + (v.pos[0] * rhw + 1.0) * s.viewportW * 0.5;
   const double sy = s.viewportY + (1.0 - v.pos[1] * rhw) * s.viewportH * 0.5;
   // Clipping arithmetic on extreme inputs can still overflow; such a vertex
-  // (and its primitive) is dropped before anything is snapped.
+  // (and its primitive) is dropped before anything is snapped. Within the
+  // limit, snapped coordinates stay below 2^29 and edge terms below 2^61.
   const double z = s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ);
-  if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9 && std::isfinite(z) && std::isfinite(rhw))) return sv;
+  constexpr double kLimit = 1 << 21;
+  if (!(std::fabs(sx) < kLimit && std::fabs(sy) < kLimit && std::isfinite(z) && std::isfinite(rhw))) return sv;
   sv.X = static_cast<int64_t>(std::nearbyint(sx * kSubPixel));
   sv.Y = static_cast<int64_t>(std::nearbyint(sy * kSubPixel));
   sv.x = static_cast<float>(static_cast<double>(sv.X) / kSubPixel);
