@@ -531,3 +531,22 @@ TEST(DeviceLoss, BackEndSequenceSurvivesALossMidway) {
   EXPECT_EQ(0u, d->Release());
   d3d->Release();
 }
+
+TEST(DeviceFrame, ClearCoversTheViewportAndItsRectangles) {
+  DeviceFixture fx(16, 16);
+  IDirect3DDevice9* d = fx.Device();
+  fx.Clear(0xFF000000);
+  D3DVIEWPORT9 vp{2, 3, 10, 8, 0.0f, 1.0f};
+  d->SetViewport(&vp);
+  ASSERT_EQ(D3D_OK, d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0));
+  const D3DRECT rects[2] = {{0, 0, 4, 4}, {10, 9, 30, 30}};
+  ASSERT_EQ(D3D_OK, d->Clear(2, rects, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0));
+  EXPECT_EQ(D3DERR_INVALIDCALL, d->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool inView = x >= 2 && x < 12 && y >= 3 && y < 11;
+      const bool inRect = (x < 4 && y < 4) || (x >= 10 && y >= 9);
+      const uint32_t expected = !inView ? 0xFF000000u : (inRect ? 0xFFFF0000u : 0xFF00FF00u);
+      EXPECT_EQ(expected, fx.Pixel(x, y)) << x << "," << y;
+    }
+}
