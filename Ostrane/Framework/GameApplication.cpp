@@ -44,6 +44,21 @@ GameApplication::~GameApplication() {
 render::Render* GameApplication::CreateRender() { return CreateRenderer(); }
 
 OEResultEnum GameApplication::Init() {
+  const OEResultEnum result = StartUp();
+  // Without the frame loop nothing would close the window before exit, and
+  // the platform's window list is gone by the time the application is
+  // destroyed.
+  if ((result != OE_OK || IsStopRequested()) && mWindow) CloseWindowNow();
+  return result;
+}
+
+void GameApplication::CloseWindowNow() {
+  base::Task* window = mWindow;
+  window->Finish();
+  window->Update(0.0f);
+}
+
+OEResultEnum GameApplication::StartUp() {
   const std::vector<std::wstring>& arguments = Arguments();
   file::FileManager* files = file::FileManager::Instance();
   if (!arguments.empty() && arguments[0] == L"--data_path") {

@@ -145,6 +145,8 @@ class GameApplication : public app::Application,
   virtual render::Render* CreateRender();
 
  private:
+  OEResultEnum StartUp();
+  void CloseWindowNow();
   OEResultEnum InitPack();
   OEResultEnum ReadSettings();
   OEResultEnum DrawFrames();
