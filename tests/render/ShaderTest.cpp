@@ -113,7 +113,7 @@ TEST_F(Shaders, TexturedShaderNeedsItsSampler) {
 
 TEST_F(Shaders, FileShaderWithoutSourcesFailsToLoadAndLeavesTheSlot) {
   resource::ResourceHandle<Shader> slot;
-  EXPECT_EQ(OE_FAIL, LoadShader<Shader>(&render, L"no/such/folder/", slot));
+  EXPECT_EQ(OE_FAIL, render.LoadShader<Shader>(L"no/such/folder/", slot));
   EXPECT_FALSE(slot);
 }
 

@@ -195,8 +195,10 @@ OEResultEnum Render::Execute() {
     mCommands.Seek(0, base::SeekBegin);
     return OE_FAIL;
   }
+  mCommands.SetReadLimit(mCommands.Position());
   mCommands.Seek(0, base::SeekBegin);
   const OEResultEnum result = Replay();
+  mCommands.ClearReadLimit();
   // Rewound on failure too: a stopped replay would otherwise leave the
   // frame's early records to be replayed again before the next frame's.
   mCommands.Seek(0, base::SeekBegin);

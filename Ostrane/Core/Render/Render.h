@@ -15,6 +15,7 @@
 #include "Ostrane/Core/Render/Color.h"
 #include "Ostrane/Core/Render/CommandBuffer.h"
 #include "Ostrane/Core/Render/RenderTypes.h"
+#include "Ostrane/Core/Resource/ResourceHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -107,6 +108,12 @@ class Render {
   void ResetStates();
 
   OEResultEnum CreateRenderTarget(uint32_t width, uint32_t height, RenderTarget** out, bool ortho);
+
+  // Gets the shader T of that name from the resource manager, gives it
+  // this renderer and loads it; the slot receives the handle only on
+  // success. Defined in Shader.h.
+  template <class T>
+  OEResultEnum LoadShader(const std::wstring& name, resource::ResourceHandle<T>& slot);
 
   // Built-in shaders; none before InitRender.
   Shader* GeomShader() const { return mGeomShader; }
