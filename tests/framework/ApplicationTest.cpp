@@ -1,10 +1,11 @@
 // Start-up and frames of test game applications, in this process.
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/Render/RecordingRender.h"
-#include "Ostrane/Framework/BoardStack.h"
 #include "Ostrane/Framework/GameApplication.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Framework/PackScreen.h"
+#include "Ostrane/Gui/FrameManager.h"
+#include "Ostrane/Gui/RectHitLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,15 @@ namespace {
 
 std::vector<std::string> gLog;
 
-class LoggedBoard : public framework::Board {
+class LoggedBoard : public widget::BaseBoard {
  public:
   explicit LoggedBoard(std::string name) : mName(std::move(name)) {}
   ~LoggedBoard() override { gLog.push_back("~" + mName); }
-  OEResultEnum Update(float) override {
+  OEResultEnum OnUpdate(float) override {
     gLog.push_back(mName);
     return OE_OK;
   }
-  OEResultEnum Draw(render::Render&) override {
+  OEResultEnum OnPreDraw(render::Graphics*, layer::Layer*) override {
     gLog.push_back("draw " + mName);
     return OE_OK;
   }
@@ -189,13 +190,15 @@ TEST(StartUp, RootRectangleIsSigned) {
   EXPECT_FLOAT_EQ(game->RootRect().width, 1366.0f);
   EXPECT_FLOAT_EQ(game->RootRect().height, 768.0f);
   ASSERT_NE(game->RootBoard(), nullptr);
-  EXPECT_FLOAT_EQ(game->RootBoard()->Rect().x, -171.0f);
+  EXPECT_FLOAT_EQ(game->RootBoard()->GetRectLayer()->Rect().x, -171.0f);
 }
 
 TEST(Frame, GameHookThenFramesThenDeletionsThenDrawing) {
   OEResultEnum result = OE_FAIL;
   TestGame* game = Start({}, &result);
   ASSERT_EQ(result, OE_OK);
+  // The root board joins the frames at the first update.
+  ASSERT_EQ(game->Frame(0.016f), OE_OK);
   gLog.clear();
   game->recording->ClearCalls();
   ASSERT_EQ(game->Frame(0.016f), OE_OK);
@@ -228,8 +231,9 @@ TEST(Frame, ReplacingTheRootBoardTwiceDeletesEachReplacedBoardOnce) {
     if (line[0] == '~') deleted.push_back(line);
   }
   EXPECT_EQ(deleted, (std::vector<std::string>{"~root", "~one"}));
-  EXPECT_EQ(game->Frames()->Boards().size(), 1u);
-  EXPECT_EQ(game->RootBoard(), game->Frames()->Boards()[0]);
+  ASSERT_EQ(game->Frames()->GetFrames().size(), 1u);
+  EXPECT_EQ(game->RootBoard(), game->Frames()->GetFrames()[0].frame);
+  EXPECT_EQ(game->Frames()->GetActiveFrame(), game->RootBoard());
 }
 
 TEST(ScreenModeSwitch, RefusedOrToggledAndBackAgain) {
