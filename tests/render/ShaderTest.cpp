@@ -124,3 +124,21 @@ TEST_F(Shaders, BuiltInShadersAreLoadedWithTheirVariables) {
   EXPECT_NE(nullptr, render.TexturedTintShader()->TextureVariable());
   EXPECT_EQ(3u, render.ShaderImpls().size());
 }
+
+TEST_F(Shaders, HandedOutBuiltInShadersOutliveTheirHandles) {
+  {
+    resource::ResourceHandle<Shader> geom;
+    resource::ResourceHandle<ShaderTextured> tint;
+    ASSERT_EQ(OE_OK, render.GetGeomShader(geom));
+    ASSERT_EQ(OE_OK, render.GetTexturedTintShader(tint));
+    EXPECT_EQ(render.GeomShader(), geom.Get());
+    EXPECT_EQ(render.TexturedTintShader(), tint.Get());
+    EXPECT_EQ(0, geom.Count());
+    resource::ResourceHandle<ShaderTextured> copy = tint;
+    ASSERT_EQ(OE_OK, render.GetTexturedMultShader(copy));
+    EXPECT_EQ(render.TexturedMultShader(), copy.Get());
+  }
+  // The handles are gone; the shaders are still the renderer's, loaded.
+  EXPECT_TRUE(render.GeomShader()->IsLoaded());
+  EXPECT_TRUE(render.TexturedTintShader()->IsLoaded());
+}

@@ -515,6 +515,21 @@ void Render::ResetStates() {
   mEmitted = defaults;
 }
 
+OEResultEnum Render::GetGeomShader(resource::ResourceHandle<Shader>& handle) const {
+  handle = resource::ResourceHandle<Shader>::Uncounted(mGeomShader);
+  return OE_OK;
+}
+
+OEResultEnum Render::GetTexturedMultShader(resource::ResourceHandle<ShaderTextured>& handle) const {
+  handle = resource::ResourceHandle<ShaderTextured>::Uncounted(mTexturedMultShader);
+  return OE_OK;
+}
+
+OEResultEnum Render::GetTexturedTintShader(resource::ResourceHandle<ShaderTextured>& handle) const {
+  handle = resource::ResourceHandle<ShaderTextured>::Uncounted(mTexturedTintShader);
+  return OE_OK;
+}
+
 OEResultEnum Render::CreateRenderTarget(uint32_t width, uint32_t height, RenderTarget** out, bool ortho) {
   Texture* texture = nullptr;
   OE_RETURN_IF_FAILED(CreateTexture(&texture));

@@ -115,6 +115,12 @@ class Render {
   template <class T>
   OEResultEnum LoadShader(const std::wstring& name, resource::ResourceHandle<T>& slot);
 
+  // Hand out a built-in shader: the handle drops what it held and then holds
+  // the shader uncounted, so it never deletes it. Always 0.
+  OEResultEnum GetGeomShader(resource::ResourceHandle<Shader>& handle) const;
+  OEResultEnum GetTexturedMultShader(resource::ResourceHandle<ShaderTextured>& handle) const;
+  OEResultEnum GetTexturedTintShader(resource::ResourceHandle<ShaderTextured>& handle) const;
+
   // Built-in shaders; none before InitRender.
   Shader* GeomShader() const { return mGeomShader; }
   ShaderTextured* TexturedMultShader() const { return mTexturedMultShader; }
