@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedOggTest, ::testing::ValuesIn(kDamages),
 TEST_F(SoundTest, ShortArchiveEntries) {
   const std::wstring effects = filetest::FreshArchiveName();
   const std::wstring music = filetest::FreshArchiveName();
-  filetest::WriteBytes(effects, filetest::BuildArchive({{u"cut.wav", soundtest::AsString(soundtest::WavLevel(0.5, 800))}}));
+  filetest::WriteBytes(effects,
+                       filetest::BuildArchive({{u"cut.wav", soundtest::AsString(soundtest::WavLevel(0.5, 800))}}));
   filetest::WriteBytes(music, filetest::BuildArchive({{u"cut.ogg", soundtest::AsString(OggTone(1.0, 0.5f))}}));
   auto* files = file::FileManager::Instance();
   files->mMounts[L"td/"] = effects;

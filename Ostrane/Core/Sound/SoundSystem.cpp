@@ -189,7 +189,9 @@ void SoundSystem::StartMusic(const std::string& name) {
   }
   if (!mMusicStream) mMusicSource.reset();
   if (!mPlaylist.empty()) {
-    if (mMusicStream) bass::BASS_ChannelSetSync(mMusicStream, bass::BASS_SYNC_END, 0, &SoundSystem::OnMusicSync, nullptr);
+    if (mMusicStream) {
+      bass::BASS_ChannelSetSync(mMusicStream, bass::BASS_SYNC_END, 0, &SoundSystem::OnMusicSync, nullptr);
+    }
     const auto found = std::find(mPlaylist.begin(), mPlaylist.end(), name);
     mPendingMusic = (found == mPlaylist.end() || found + 1 == mPlaylist.end()) ? mPlaylist.front() : *(found + 1);
   }
