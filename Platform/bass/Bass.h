@@ -18,9 +18,11 @@
 // device's thread, or the caller of Test_AdvanceNullDevice); a caller whose
 // state is owned by another thread must queue the event there. A sync
 // procedure may call back into this library (free its stream, create
-// another) but not BASS_Free. Once BASS_ChannelRemoveSync, BASS_StreamFree,
-// BASS_SampleFree or BASS_Free has returned, the removed syncs are not called
-// any more. File callbacks must not call into this library.
+// another) but not BASS_Init or BASS_Free. Once BASS_ChannelRemoveSync,
+// BASS_StreamFree, BASS_SampleFree or BASS_Free has returned, the removed
+// syncs are not called any more: those calls wait for a procedure under way,
+// so a procedure must not wait for the thread that makes them. File
+// callbacks must not call into this library.
 //
 // Failures return 0 and set the calling thread's error code,
 // which BASS_ErrorGetCode reads; success sets BASS_OK.

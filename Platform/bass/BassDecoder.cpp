@@ -97,7 +97,7 @@ class WavDecoder : public Decoder {
       uint8_t* bytes = reinterpret_cast<uint8_t*>(out) + count;
       const size_t got = mSource->Read(bytes, count);
       done = got / size_t(mChannels);
-      for (size_t i = 0; i < done * size_t(mChannels); ++i) out[i] = int16_t((int(bytes[i]) - 128) << 8);
+      for (size_t i = 0; i < done * size_t(mChannels); ++i) out[i] = int16_t((int(bytes[i]) - 128) * 256);
     } else {
       const size_t bytes = want * size_t(mBlockAlign);
       const size_t got = mSource->Read(out, bytes);
@@ -276,7 +276,12 @@ void UserFileSource::Close() {
 
 std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, int* error) {
   uint8_t magic[4] = {};
-  if (!source || source->Read(magic, 4) != 4) {
+  // The file is read from its start wherever its position was left.
+  if (!source || !source->Seek(0)) {
+    *error = BASS_ERROR_FILEOPEN;
+    return nullptr;
+  }
+  if (source->Read(magic, 4) != 4) {
     *error = BASS_ERROR_FILEFORM;
     return nullptr;
   }

@@ -10,6 +10,7 @@ void OutputDevice::Open(int device, int rate, MixFunction mix) {
   mMix = mix;
   mRate = rate;
   mPaused.store(false);
+  mManual.store(false);
   mNull = true;
   if (device != 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     mSdlAudio = true;

@@ -62,7 +62,8 @@ void Render(Channel& channel, float* mix, size_t frames, float volume, float vol
   size_t available = stream ? channel.windowFrames : channel.data->frames;
   uint64_t position = channel.position;
   const uint64_t step = channel.step;
-  for (size_t i = 0; i < frames; ++i) {
+  size_t i = 0;
+  while (i < frames) {
     size_t index = size_t(position >> 32);
     if (index + 1 >= available) {
       while (stream && !channel.sourceEnded && index + 1 >= available) {
@@ -79,19 +80,30 @@ void Render(Channel& channel, float* mix, size_t frames, float volume, float vol
         return;
       }
     }
-    const int16_t* f0 = base + index * Width;
-    const int16_t* f1 = index + 1 < available ? f0 + Width : f0;
-    const float fraction = float(uint32_t(position)) * kFraction;
-    const float gain = (volume + volumeStep * float(i)) * kFromPcm;
-    if (Width == 1) {
-      const float s = (float(f0[0]) + float(f1[0] - f0[0]) * fraction) * gain;
-      mix[2 * i] += s;
-      mix[2 * i + 1] += s;
-    } else {
-      mix[2 * i] += (float(f0[0]) + float(f1[0] - f0[0]) * fraction) * gain;
-      mix[2 * i + 1] += (float(f0[1]) + float(f1[1] - f0[1]) * fraction) * gain;
+    // Frames whose right neighbour lies inside the data run without checks;
+    // the last frame of the data (held, not interpolated) takes one pass.
+    size_t run = 1;
+    const size_t next = index + 1 < available ? Width : 0;
+    if (next) {
+      const uint64_t limit = uint64_t(available - 1) << 32;
+      run = size_t(std::min<uint64_t>(frames - i, (limit - position + step - 1) / step));
     }
-    position += step;
+    const size_t end = i + run;
+    for (; i < end; ++i) {
+      const int16_t* f0 = base + size_t(position >> 32) * Width;
+      const int16_t* f1 = f0 + next;
+      const float fraction = float(uint32_t(position)) * kFraction;
+      const float gain = (volume + volumeStep * float(i)) * kFromPcm;
+      if (Width == 1) {
+        const float s = (float(f0[0]) + float(f1[0] - f0[0]) * fraction) * gain;
+        mix[2 * i] += s;
+        mix[2 * i + 1] += s;
+      } else {
+        mix[2 * i] += (float(f0[0]) + float(f1[0] - f0[0]) * fraction) * gain;
+        mix[2 * i + 1] += (float(f0[1]) + float(f1[1] - f0[1]) * fraction) * gain;
+      }
+      position += step;
+    }
   }
   channel.position = position;
   size_t index = size_t(position >> 32);
@@ -154,8 +166,10 @@ void MixChannel(Channel& channel, float* mix, size_t frames, std::vector<SyncEve
 
 void ConvertMix(const float* mix, int16_t* out, size_t frames) {
   for (size_t i = 0; i < frames * 2; ++i) {
-    const long v = std::lrint(mix[i] * 32768.0f);
-    out[i] = int16_t(std::clamp<long>(v, -32768, 32767));
+    // Clamped in float first, so the conversion cannot overflow; rounds half
+    // away from zero without a library call.
+    const float s = std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f);
+    out[i] = int16_t(s + (s >= 0.0f ? 0.5f : -0.5f));
   }
 }
 

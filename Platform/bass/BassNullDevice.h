@@ -12,7 +12,8 @@ namespace bass {
 BOOL Test_IsNullDevice();
 
 // Stops (manual 1) or restarts the null device's own real-time clock. Call it
-// right after BASS_Init so that no frame is consumed behind the test's back.
+// right after BASS_Init so that no frame is consumed behind the test's back;
+// every BASS_Init starts with the real-time clock.
 BOOL Test_SetManualClock(BOOL manual);
 
 // Mixes frames output frames on the calling thread, exactly as the device
