@@ -269,7 +269,8 @@ void ShutdownVideo() {
   if (system.arrow) SDL_FreeCursor(system.arrow);
   system.arrow = nullptr;
   for (HWND window : system.windows) window->sdl = nullptr;
-  SDL_Quit();
+  // Only video: audio and the rest belong to other parts of the platform.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
@@ -607,3 +608,9 @@ HWND WindowFromSdlId(uint32_t id) {
 }
 
 } // namespace win32
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver opens a D-Bus connection whose library keeps a buffer to
+// the end of the process; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -7,6 +7,7 @@
 #include "Ostrane/Core/File/Win32/FileManagerWin32.h"
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -135,6 +136,28 @@ TEST_F(ArchiveTest, EveryDamageIsRefusedWithAReason) {
     EXPECT_EQ(ReadHeader(damage.bytes, header, reason), OE_FAIL)
         << damage.what << " (" << damage.bytes.size() << " bytes)";
     EXPECT_FALSE(reason.empty()) << damage.what;
+  }
+}
+
+// Random damage anywhere in the header: the reader either accepts a header
+// whose every entry lies inside the file, or refuses it; it never reads out
+// of bounds (the sanitizers watch) or allocates beyond the file's size.
+TEST_F(ArchiveTest, RandomlyDamagedHeadersAreReadSafely) {
+  std::mt19937 random(99);
+  const std::string sample = BuildArchive({{u"a.txt", "abc"}, {u"b/c.txt", "defg"}, {u"\u00e9", ""}});
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = sample;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < flips; ++i) {
+      bytes[random() % 80] = static_cast<char>(random() % 3 == 0 ? 0xFF : random());
+    }
+    file::ArchiveHeader header;
+    std::wstring error;
+    if (ReadHeader(bytes, header, error) != OE_OK) continue;
+    for (const auto& [name, entry] : header.mEntries) {
+      EXPECT_LE(static_cast<uint64_t>(entry.mOffset) + entry.mSize, bytes.size());
+      EXPECT_TRUE(file::IsSafeEntryName(name));
+    }
   }
 }
 

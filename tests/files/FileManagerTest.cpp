@@ -92,6 +92,7 @@ TEST_F(FileManagerTest, MountedArchiveAnswersItsPrefixAndHidesLooseFiles) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(ReadAll(*stream), "archived");
 
+  EXPECT_EQ(file::ReadTextFile(L"td/x.png"), "archived");
   EXPECT_FALSE(Files()->Open(L"td/only_loose.png"));
   EXPECT_FALSE(Files()->Exists(L"td/only_loose.png"));
   EXPECT_TRUE(Files()->Exists(L"other/z"));  // outside the prefix

@@ -1,4 +1,6 @@
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
+#include "Platform/win32/Win32Messages.h"
+#include "Platform/win32/Win32Window.h"
 #include "input/RecordingListener.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,34 @@ TEST(InputKeyCodes, SharedVirtualKeysGoToTheHigherCode) {
   EXPECT_EQ(input.VirtualKeyOf(58), 186u);
   EXPECT_EQ(input.VirtualKeyOf(-1), 0u);
   EXPECT_EQ(input.VirtualKeyOf(324), 0u);
+}
+
+// Takes a key message from the queue, as the window does before handling it.
+win32::MSG TakeKey(win32::UINT message, win32::WPARAM vk) {
+  win32::PostMessageW(nullptr, message, vk, 1);
+  win32::MSG msg;
+  EXPECT_TRUE(win32::PeekMessageW(&msg, nullptr, message, message, win32::PM_REMOVE));
+  return msg;
+}
+
+TEST_F(InputTest, AFailingKeyDownStopsTheKeyBeforeItsCharacter) {
+  ASSERT_TRUE(win32::EnsureVideo());
+  const win32::MSG down = TakeKey(win32::WM_KEYDOWN, win32::VK_RETURN);
+  listener.keyDownResult = OE_FAIL;
+  EXPECT_EQ(input.HandleKeyDown(win32::VK_RETURN, down.lParam), OE_FAIL);
+  EXPECT_EQ(listener.events, std::vector<std::string>{"key 271"});
+  // Held: the next key-down of the same press gives only its character.
+  listener.keyDownResult = OE_OK;
+  listener.events.clear();
+  input.Update();
+  EXPECT_EQ(input.KeyState(win32::VK_RETURN), input::InputWin32::kKeyHeld);
+  EXPECT_EQ(input.HandleKeyDown(win32::VK_RETURN, down.lParam), OE_OK);
+  EXPECT_EQ(listener.events, std::vector<std::string>{"char 13"});
+  TakeKey(win32::WM_KEYUP, win32::VK_RETURN);
+  input.Update();
+  EXPECT_EQ(input.KeyState(win32::VK_RETURN), input::InputWin32::kKeyReleased);
+  input.Update();
+  EXPECT_EQ(input.KeyState(win32::VK_RETURN), input::InputWin32::kKeyUp);
 }
 
 TEST(InputWithoutListener, EventsAreDroppedSafely) {

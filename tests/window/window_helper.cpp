@@ -1,11 +1,15 @@
 // A small program over the engine's window: window_helper <title> [mode].
 // Modes: "minimised" (minimise after opening, report activation and end
-// when the window comes back), "wait" (run until closed). Reports each step
+// when the window comes back), "report" (report the video driver and the
+// window's size, then close), "wait" (run until closed). Reports each step
 // on standard output, one line each.
 #include "Ostrane/Core/App/Application.h"
 #include "Ostrane/Core/App/Window.h"
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Platform/win32/Win32Process.h"
+#include "Platform/win32/Win32Window.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <string>
@@ -69,6 +73,15 @@ class HelperApplication : public app::Application {
     AddChild(mWindow);
     if (mode == L"minimised") win32::ShowWindow(mWindow->GetHandle(), win32::SW_MINIMIZE);
     Report("ready");
+    if (mode == L"report") {
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(win32::WindowToSdl(mWindow->GetHandle()), &width, &height);
+      const std::string line = std::string("opened ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(width) +
+                               " x " + std::to_string(height);
+      Report(line.c_str());
+      mWindow->Finish();
+    }
     return OE_OK;
   }
 

@@ -20,14 +20,18 @@ namespace {
 // A helper process whose standard output is read line by line.
 class Helper {
  public:
-  Helper(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
+  // Runs the helper, or with a launcher the launcher with its arguments
+  // followed by the helper and its arguments.
+  Helper(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
+         const std::vector<std::string>& launcher = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> all = {WINDOW_HELPER};
+    std::vector<std::string> all = launcher;
+    all.push_back(WINDOW_HELPER);
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -37,7 +41,7 @@ class Helper {
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&mPid, WINDOW_HELPER, &actions, nullptr, argv.data(), envp.data()) != 0) mPid = -1;
+    if (posix_spawnp(&mPid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) mPid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     mOutput = fds[0];
@@ -144,6 +148,18 @@ TEST(StopSignal, SigtermClosesTheWindowAndEndsInOrder) {
     EXPECT_EQ(helper.ReadLine(), "exit 0");
     EXPECT_EQ(helper.Wait(), 0);
   }
+}
+
+TEST(RealDisplay, TheWindowOpensAt1024x768UnderXvfb) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
+  Helper helper({UniqueTitle("xvfb"), "report"}, {},
+                {"xvfb-run", "-a", "-s", "-screen 0 1366x768x24", "env", "-u", "SDL_VIDEODRIVER"});
+  ASSERT_TRUE(helper.Started());
+  ASSERT_TRUE(helper.WaitFor("ready"));
+  EXPECT_EQ(helper.ReadLine(), "opened x11 1024 x 768");
+  EXPECT_EQ(helper.ReadLine(), "window destroyed");
+  EXPECT_EQ(helper.ReadLine(), "exit 0");
+  EXPECT_EQ(helper.Wait(30000), 0);
 }
 
 TEST(WindowCreation, AWindowThatCannotBeMadeFailsTheStart) {

@@ -426,6 +426,16 @@ TEST_F(WindowTest, CloseButtonFinishesTheTaskAndDestroysTheWindow) {
   EXPECT_EQ(window.frames, frames);
 }
 
+TEST_F(WindowTest, DestroyCommandEndsTheWindowAtOnce) {
+  win32::HWND handle = window.GetHandle();
+  win32::PostMessageW(handle, win32::WM_COMMAND, app::WindowWin32::kDestroyCommand, 0);
+  Pump();
+  EXPECT_FALSE(win32::IsWindow(handle));
+  EXPECT_TRUE(window.IsFinished());
+  EXPECT_TRUE(window.IsDestroyed());
+  // The destructor must not reach the gone window again (sanitizers watch).
+}
+
 TEST_F(WindowTest, StopRequestFromOutsideClosesTheWindow) {
   win32::RequestStopFromOutside();
   Pump();

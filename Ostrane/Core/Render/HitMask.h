@@ -1,6 +1,7 @@
 #pragma once
 // One bit per pixel: pixel (x, y) of a picture of width w is bit x + y * w,
 // least significant bit first within each byte.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
