@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "Ostrane/Core/Render/RenderTarget.h"
+
 #include <cmath>
 
 using namespace render;

@@ -1,7 +1,7 @@
 #pragma once
-// One bit per pixel: pixel (x, y) of a picture of width w is bit x + y * w,
-// least significant bit first within each byte.
-#include <cstddef>
+// One bit per pixel telling whether the pixel is opaque enough to be hit.
+// Pixel (x, y) of a picture of width w is bit x + y * w; bit i is bit
+// (i mod 8) of byte i / 8, least significant bit first.
 #include <cstdint>
 #include <vector>
 
@@ -9,19 +9,27 @@ namespace render {
 
 class HitMask {
  public:
-  // Old bits are dropped; every bit starts clear.
-  void Resize(uint32_t bits) {
-    mBits = bits;
-    mBytes.assign((static_cast<size_t>(bits) + 7) / 8, 0);
-  }
-  void Clear() {
-    mBits = 0;
-    mBytes.clear();
-  }
+  HitMask() = default;
+  explicit HitMask(uint32_t bits) { Resize(bits); }
+
+  // With `keep`, the leading bytes both sizes share survive; every other
+  // bit is clear. A count of 0 frees the array.
+  void Resize(uint32_t bits, bool keep = false);
+  void Clear() { Resize(0); }
+
+  // Bits beyond the count read as clear and are never written.
+  bool Test(uint32_t bit) const { return bit < mBits && ((mBytes[bit >> 3] >> (bit & 7)) & 1u) != 0; }
   void Set(uint32_t bit) {
     if (bit < mBits) mBytes[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
   }
-  bool Test(uint32_t bit) const { return bit < mBits && (mBytes[bit >> 3] >> (bit & 7)) & 1u; }
+  void Set(bool value, uint32_t bit) {
+    if (value) {
+      Set(bit);
+    } else if (bit < mBits) {
+      mBytes[bit >> 3] &= static_cast<uint8_t>(~(1u << (bit & 7)));
+    }
+  }
+
   uint32_t BitCount() const { return mBits; }
   bool IsEmpty() const { return mBits == 0; }
   const std::vector<uint8_t>& Bytes() const { return mBytes; }

@@ -24,6 +24,10 @@ namespace app {
 class Window;
 }
 
+namespace file {
+class Container;
+}
+
 namespace render {
 
 class Buffer;
@@ -32,6 +36,7 @@ class ShaderTextured;
 class ShaderImpl;
 class Texture;
 class RenderTarget;
+class Image;
 
 class Render {
  public:
@@ -107,6 +112,10 @@ class Render {
   void ResetStates();
 
   OEResultEnum CreateRenderTarget(uint32_t width, uint32_t height, RenderTarget** out, bool ortho);
+  // A new image over the shared texture resource of a picture path, or of
+  // an image of `container` (keyed by the container's root path and the
+  // name); none when the picture cannot be loaded. The caller owns it.
+  Image* LoadImage(const std::wstring& path, file::Container* container = nullptr);
 
   // Built-in shaders; none before InitRender.
   Shader* GeomShader() const { return mGeomShader; }

@@ -2,7 +2,6 @@
 // The back-end texture. Every texture registers with its renderer for the
 // whole of its life, so the back end can release and restore render-target
 // and dynamic textures around a device loss.
-#include "Ostrane/Core/Base/Math/Matrix4.h"
 #include "Ostrane/Core/Base/Result.h"
 
 #include <cstdint>
@@ -40,33 +39,6 @@ class Texture {
   Render* mRender;
   uint32_t mWidth = 0;
   uint32_t mHeight = 0;
-};
-
-// An off-screen target: the texture, owned, and its own projection.
-class RenderTarget {
- public:
-  // With `makeProjection`, the renderer's orthographic projection of the
-  // texture's size; otherwise the identity.
-  RenderTarget(Texture* texture, bool makeProjection);
-  RenderTarget(const RenderTarget&) = delete;
-  RenderTarget& operator=(const RenderTarget&) = delete;
-  ~RenderTarget();
-
-  Texture* GetTexture() const { return mTexture; }
-  int32_t Width() const { return mWidth; }
-  int32_t Height() const { return mHeight; }
-  const math::Matrix4& Projection() const { return mProjection; }
-
-  math::Matrix4 mProjection{true};
-  float mOffsetX = 0.0f;
-  float mOffsetY = 0.0f;
-  float mScaleX = 1.0f;
-  float mScaleY = 1.0f;
-
- private:
-  Texture* mTexture;
-  int32_t mWidth = 0;
-  int32_t mHeight = 0;
 };
 
 } // namespace render

@@ -43,7 +43,16 @@ OEResultEnum TextureDX9::Create(ImageData& data) {
   mMask.Resize(mWidth * mHeight);
   const OEResultEnum filled = data.Fill(static_cast<uint32_t>(locked.Pitch), locked.pBits, mMask);
   if (mTexture->UnlockRect(0) != D3D_OK) return OE_FAIL;
-  return filled;
+  OE_RETURN_IF_FAILED(filled);
+  // A picture with its own mip chain fills the smaller levels too; the
+  // mask comes from level 0 alone.
+  for (UINT level = 1; level < levels; ++level) {
+    if (mTexture->LockRect(level, &locked, nullptr, 0) != D3D_OK) return OE_FAIL;
+    const OEResultEnum levelFilled = data.FillLevel(level, static_cast<uint32_t>(locked.Pitch), locked.pBits);
+    if (mTexture->UnlockRect(level) != D3D_OK) return OE_FAIL;
+    OE_RETURN_IF_FAILED(levelFilled);
+  }
+  return OE_OK;
 }
 
 OEResultEnum TextureDX9::CreateDefaultPool(uint32_t width, uint32_t height, DWORD usage) {

@@ -1,0 +1,142 @@
+#include "Ostrane/Core/Render/ImageDataDevil.h"
+
+#include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Render/HitMask.h"
+#include "Ostrane/Core/Render/ImageLoader.h"
+#include "Ostrane/Core/Render/PictureCheck.h"
+
+#include <IL/il.h>
+
+#include <mutex>
+#include <vector>
+
+namespace render {
+namespace {
+
+constexpr uint32_t kDevilHitAlpha = 50;
+
+std::mutex& DevilLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Caller holds the lock. DevIL is never shut down: its state outlives
+// every decoder, and images are deleted one by one instead.
+void EnsureDevilReady() {
+  static bool initialised = false;
+  if (!initialised) {
+    ilInit();
+    initialised = true;
+  }
+}
+
+// Errors left on DevIL's stack by an earlier failure must not be charged
+// to the next call. The stack is short, so this ends.
+void ClearDevilErrors() {
+  for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
+  }
+}
+
+bool DevilFailed() { return ilGetError() != IL_NO_ERROR; }
+
+ILenum DevilType(PictureFormat format) {
+  switch (format) {
+    case PictureBmp: return IL_BMP;
+    case PictureGif: return IL_GIF;
+    case PictureJpg: return IL_JPG;
+    case PicturePng: return IL_PNG;
+    case PictureTga: return IL_TGA;
+    default: return IL_TYPE_UNKNOWN;
+  }
+}
+
+} // namespace
+
+ImageDataDevil::~ImageDataDevil() {
+  std::lock_guard<std::mutex> guard(DevilLock());
+  DeleteImage();
+}
+
+void ImageDataDevil::DeleteImage() {
+  if (!mHasImage) return;
+  ILuint name = mImageName;
+  ilDeleteImages(1, &name);
+  mHasImage = false;
+  mPixels = nullptr;
+}
+
+OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& extension) {
+  const PictureFormat format = GetPictureFormat(extension);
+  const ILenum type = DevilType(format);
+  if (type == IL_TYPE_UNKNOWN || mHasImage) return OE_FAIL;
+  mStream = &stream;
+  mExtension = extension;
+
+  const uint32_t size = stream.Size();
+  if (size == 0) return OE_FAIL;
+  std::vector<uint8_t> file(size);
+  stream.Seek(0, base::SeekBegin);
+  if (stream.Read(file.data(), size) != size) return OE_FAIL;
+  if (!CheckPictureLayout(format, file.data(), file.size())) return OE_FAIL;
+
+  std::lock_guard<std::mutex> guard(DevilLock());
+  EnsureDevilReady();
+  ClearDevilErrors();
+  ILuint name = 0;
+  ilGenImages(1, &name);
+  if (DevilFailed()) return OE_FAIL;
+  mImageName = name;
+  mHasImage = true;
+  ilBindImage(name);
+  if (DevilFailed() || ilLoadL(type, file.data(), size) != IL_TRUE || DevilFailed() ||
+      ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE || DevilFailed()) {
+    DeleteImage();
+    return OE_FAIL;
+  }
+  const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
+  const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
+  const ILint bytesPerPixel = ilGetInteger(IL_IMAGE_BPP);
+  const ILint dataSize = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+  const ILint origin = ilGetInteger(IL_IMAGE_ORIGIN);
+  const ILubyte* pixels = ilGetData();
+  if (DevilFailed() || !pixels || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      bytesPerPixel < 3 || bytesPerPixel > 4 ||
+      static_cast<int64_t>(dataSize) < int64_t{width} * height * bytesPerPixel) {
+    DeleteImage();
+    return OE_FAIL;
+  }
+  mWidth = width;
+  mHeight = height;
+  mSourceBytesPerPixel = bytesPerPixel;
+  mBytesPerPixel = 4;
+  mMipLevels = 1;
+  mKind = ImageKindPixels;
+  mLowerLeft = origin == IL_ORIGIN_LOWER_LEFT;
+  mPixels = pixels;
+  return OE_OK;
+}
+
+OEResultEnum ImageDataDevil::Fill(uint32_t pitch, void* pixels, HitMask& mask) {
+  std::lock_guard<std::mutex> guard(DevilLock());
+  if (!mHasImage || !mPixels || !pixels) return OE_FAIL;
+  const uint32_t width = static_cast<uint32_t>(mWidth);
+  const uint32_t height = static_cast<uint32_t>(mHeight);
+  const size_t sourcePitch = size_t{width} * static_cast<size_t>(mSourceBytesPerPixel);
+  const bool hasAlpha = mSourceBytesPerPixel == 4;
+  uint8_t* destinationRow = static_cast<uint8_t*>(pixels);
+  for (uint32_t y = 0; y < height; ++y, destinationRow += pitch) {
+    const uint32_t sourceY = mLowerLeft ? height - 1 - y : y;
+    const uint8_t* source = mPixels + sourceY * sourcePitch;
+    uint32_t* destination = reinterpret_cast<uint32_t*>(destinationRow);
+    const uint32_t maskRow = y * width;
+    for (uint32_t x = 0; x < width; ++x, source += mSourceBytesPerPixel) {
+      const uint32_t alpha = hasAlpha ? source[3] : 255u;
+      destination[x] = alpha << 24 | uint32_t{source[0]} << 16 | uint32_t{source[1]} << 8 | source[2];
+      if (alpha >= kDevilHitAlpha) mask.Set(maskRow + x);
+    }
+  }
+  DeleteImage();
+  return OE_OK;
+}
+
+} // namespace render

@@ -1,0 +1,202 @@
+#include "Ostrane/Core/Render/PictureCheck.h"
+
+#include "Ostrane/Core/Render/ImageData.h"
+
+#include <cstring>
+
+namespace render {
+namespace {
+
+uint32_t LE16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
+uint32_t LE32(const uint8_t* p) { return LE16(p) | LE16(p + 2) << 16; }
+uint32_t BE16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+uint32_t BE32(const uint8_t* p) { return BE16(p) << 16 | BE16(p + 2); }
+
+bool SideOk(uint64_t side) { return side >= 1 && side <= static_cast<uint64_t>(kMaxImageSide); }
+
+bool CheckPng(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  return SideOk(BE32(data + 16)) && SideOk(BE32(data + 20));
+}
+
+bool CheckJpeg(const uint8_t* data, size_t size) {
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
+  size_t at = 2;
+  while (at + 4 <= size) {
+    if (data[at] != 0xFF) return false;
+    const uint8_t marker = data[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    const uint32_t length = BE16(data + at + 2);
+    if (length < 2 || at + 2 + length > size) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return length >= 8 && SideOk(BE16(data + at + 5)) && SideOk(BE16(data + at + 7));
+    if (marker == 0xDA || marker == 0xD9) return false;  // scan or end before any frame header
+    at += 2 + length;
+  }
+  return false;
+}
+
+bool CheckBmp(const uint8_t* data, size_t size) {
+  if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+  const uint64_t offset = LE32(data + 10);
+  const uint32_t headerSize = LE32(data + 14);
+  uint64_t width = 0;
+  uint64_t height = 0;
+  bool topDown = false;
+  uint32_t bits = 0;
+  uint32_t compression = 0;
+  uint64_t colours = 0;
+  uint32_t entryBytes = 4;
+  if (headerSize == 12) {
+    width = LE16(data + 18);
+    height = LE16(data + 20);
+    bits = LE16(data + 24);
+    entryBytes = 3;
+  } else if (headerSize >= 40 && headerSize <= 124) {
+    if (size < 14 + size_t{headerSize}) return false;
+    const int32_t signedWidth = static_cast<int32_t>(LE32(data + 18));
+    const int32_t signedHeight = static_cast<int32_t>(LE32(data + 22));
+    if (signedWidth <= 0 || signedHeight == 0 || signedHeight == INT32_MIN) return false;
+    width = static_cast<uint64_t>(signedWidth);
+    topDown = signedHeight < 0;
+    height = static_cast<uint64_t>(topDown ? -int64_t{signedHeight} : int64_t{signedHeight});
+    bits = LE16(data + 28);
+    compression = LE32(data + 30);
+    colours = LE32(data + 46);
+  } else {
+    return false;
+  }
+  if (!SideOk(width) || !SideOk(height)) return false;
+  switch (compression) {
+    case 0:
+      if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+      break;
+    case 1:
+      if (bits != 8 || topDown) return false;
+      break;
+    case 2:
+      if (bits != 4 || topDown) return false;
+      break;
+    case 3:
+      if (bits != 16 && bits != 32) return false;
+      break;
+    default:
+      return false;
+  }
+  uint64_t tableEnd = 14 + uint64_t{headerSize};
+  if (bits <= 8) {
+    const uint64_t most = uint64_t{1} << bits;
+    if (colours == 0) colours = most;
+    if (colours > most) return false;
+    tableEnd += colours * entryBytes;
+  } else if (compression == 3 && headerSize == 40) {
+    tableEnd += 12;  // the three channel masks
+  }
+  if (tableEnd > size || offset < 14 + uint64_t{headerSize} || offset >= size) return false;
+  if (compression == 0 || compression == 3) {
+    const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+    if (offset + rowBytes * height > size) return false;
+  }
+  return true;
+}
+
+bool CheckTga(const uint8_t* data, size_t size) {
+  if (size < 18) return false;
+  const uint32_t idLength = data[0];
+  const uint32_t mapType = data[1];
+  const uint32_t imageType = data[2];
+  const uint32_t mapLength = LE16(data + 5);
+  const uint32_t mapDepth = data[7];
+  const uint32_t width = LE16(data + 12);
+  const uint32_t height = LE16(data + 14);
+  const uint32_t bits = data[16];
+  if (mapType > 1 || !SideOk(width) || !SideOk(height)) return false;
+  const bool mapped = imageType == 1 || imageType == 9;
+  const bool compressed = imageType >= 9;
+  if (imageType != 1 && imageType != 2 && imageType != 3 && imageType != 9 && imageType != 10 && imageType != 11) {
+    return false;
+  }
+  if (mapped && (mapType != 1 || bits != 8 || mapLength == 0)) return false;
+  if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
+  uint64_t dataStart = 18 + uint64_t{idLength};
+  if (mapType == 1) {
+    if (mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32) return false;
+    dataStart += uint64_t{mapLength} * ((mapDepth + 7) / 8);
+  }
+  if (dataStart > size) return false;
+  if (!compressed && dataStart + uint64_t{width} * height * ((bits + 7) / 8) > size) return false;
+  return true;
+}
+
+// Walks the blocks: every sub-block must lie in the file and every frame
+// inside the logical screen.
+bool CheckGif(const uint8_t* data, size_t size) {
+  if (size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) return false;
+  const uint32_t screenWidth = LE16(data + 6);
+  const uint32_t screenHeight = LE16(data + 8);
+  if (!SideOk(screenWidth) || !SideOk(screenHeight)) return false;
+  size_t at = 13;
+  if (data[10] & 0x80) at += size_t{3} << ((data[10] & 7) + 1);
+  auto skipSubBlocks = [&]() {
+    while (at < size) {
+      const size_t length = data[at++];
+      if (length == 0) return true;
+      if (length > size - at) return false;
+      at += length;
+    }
+    return false;
+  };
+  bool hasFrame = false;
+  while (at < size) {
+    const uint8_t block = data[at++];
+    if (block == 0x3B) return hasFrame;
+    if (block == 0x21) {
+      if (at >= size) return false;
+      ++at;  // label
+      if (!skipSubBlocks()) return false;
+    } else if (block == 0x2C) {
+      if (size - at < 10) return false;
+      const uint32_t left = LE16(data + at);
+      const uint32_t top = LE16(data + at + 2);
+      const uint32_t width = LE16(data + at + 4);
+      const uint32_t height = LE16(data + at + 6);
+      const uint8_t flags = data[at + 8];
+      at += 9;
+      if (width == 0 || height == 0 || left + width > screenWidth || top + height > screenHeight) return false;
+      if (flags & 0x80) at += size_t{3} << ((flags & 7) + 1);
+      if (at >= size) return false;
+      const uint8_t codeSize = data[at++];
+      if (codeSize < 2 || codeSize > 8) return false;
+      if (!skipSubBlocks()) return false;
+      hasFrame = true;
+    } else {
+      return false;
+    }
+  }
+  // A file cut before its trailer still holds whole frames.
+  return hasFrame;
+}
+
+} // namespace
+
+bool CheckPictureLayout(PictureFormat format, const uint8_t* data, size_t size) {
+  if (!data) return false;
+  switch (format) {
+    case PicturePng: return CheckPng(data, size);
+    case PictureJpg: return CheckJpeg(data, size);
+    case PictureBmp: return CheckBmp(data, size);
+    case PictureTga: return CheckTga(data, size);
+    case PictureGif: return CheckGif(data, size);
+    default: return false;
+  }
+}
+
+} // namespace render
