@@ -1,28 +1,294 @@
 #include "Ostrane/Framework/GameApplication.h"
 
+#include "Ostrane/Core/Base/Log.h"
+#include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/File/UserDataFileContainer.h"
+#include "Ostrane/Core/Input/Win32/InputWin32.h"
+#include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Render/Texture.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
+#include "Ostrane/Framework/BoardStack.h"
+#include "Ostrane/Framework/GameWindow.h"
+#include "Ostrane/Framework/PackScreen.h"
+#include "Ostrane/Framework/Renderer.h"
+
+#include <new>
+
 namespace framework {
 
-// Runs the game's frame hook and keeps the application alive until the tree
-// is finished (a close request or a stop signal).
-class MainTask : public base::Task {
- public:
-  explicit MainTask(GameApplication& application) : base::Task(true, false, true, true), mApplication(application) {}
+GameApplication* GameApplication::sGameApplication = nullptr;
 
- protected:
-  OEResultEnum OnUpdate(float dt) override { return mApplication.OnFrame(dt); }
+GameApplication::GameApplication() : app::Application(true, false) {
+  sGameApplication = this;
+  // Resources still referenced by the application's objects must outlive it.
+  base::SingletoneBase::AddDependency(this, resource::ResourceManager::Create());
+}
 
- private:
-  GameApplication& mApplication;
-};
+GameApplication::~GameApplication() {
+  Flush();
+  delete mRenderTarget;
+  mRenderTarget = nullptr;
+  delete mInput;
+  mInput = nullptr;
+  // The root board is always held or queued by the stack, which deletes it.
+  mRootBoard = nullptr;
+  delete mFrames;
+  mFrames = nullptr;
+  delete mRender;
+  mRender = nullptr;
+  delete mWindow;
+  mWindow = nullptr;
+  if (sGameApplication == this) sGameApplication = nullptr;
+}
 
-GameApplication::GameApplication() : app::Application(true, false) {}
-
-GameApplication::~GameApplication() = default;
+render::Render* GameApplication::CreateRender() { return CreateRenderer(); }
 
 OEResultEnum GameApplication::Init() {
-  OE_RETURN_IF_FAILED(OnPreInit());
-  AddChild(new MainTask(*this));
-  return OnInit();
+  const std::vector<std::wstring>& arguments = Arguments();
+  file::FileManager* files = file::FileManager::Instance();
+  if (!arguments.empty() && arguments[0] == L"--data_path") {
+    if (arguments.size() != 2) {
+      OE_LOG_BLOCK(L"Start-up failed: \"--data_path\" takes exactly one folder\n");
+      return OE_FAIL;
+    }
+    // A folder that cannot be entered leaves the data where the current
+    // folder is.
+    files->SetCurrentFolder(arguments[1]);
+  } else {
+    files->SetCurrentFolder(ModuleFolder());
+  }
+
+  const std::wstring userFolder = UserRootFolder() + mMakerName + L"/" + mProductName + L"/";
+  file::UserDataFileContainer::Create()->SetRoot(userFolder);
+  InitLogFile(userFolder);
+
+  OE_RETURN_IF_FAILED(app::Application::Init());
+  if (const OEResultEnum result = PreInit()) {
+    OE_LOG_BLOCK(L"Start-up failed: the game's pre-initialisation returned %d\n", static_cast<int>(result));
+    return result;
+  }
+
+  // Signed: the maximum width exceeds the base width, so the root board
+  // starts left of the design origin.
+  const int32_t rootX = (static_cast<int32_t>(mSizes.mBaseWidth) - static_cast<int32_t>(mSizes.mMaxWidth)) / 2;
+  mRootRect = math::RectF(static_cast<float>(rootX), 0.0f, static_cast<float>(mSizes.mMaxWidth),
+                          static_cast<float>(mSizes.mHeight));
+
+  mInput = new input::InputWin32(this, this);
+  mWindow = new GameWindow(*this, mInput);
+  mMonitors.Enumerate();
+  ScreenMode mode;
+  mRender = CreateRender();
+  if (!mRender) {
+    OE_LOG_BLOCK(L"Start-up failed: no renderer\n");
+    return OE_FAIL;
+  }
+
+  if (const OEResultEnum result = ComputeScreenMode(mWindowed, mode)) {
+    OE_LOG_BLOCK(L"Start-up failed: no screen mode for this display\n");
+    return result;
+  }
+  if (const OEResultEnum result =
+          mWindow->Create(app::IntPoint{mode.mX, mode.mY},
+                          app::IntSize{static_cast<int>(mode.mWidth), static_cast<int>(mode.mHeight)},
+                          app::IntSize{static_cast<int>(mode.mRenderParam.mWidth),
+                                       static_cast<int>(mode.mRenderParam.mHeight)},
+                          mode.mRenderParam.mWindowed, mWindowTitle)) {
+    OE_LOG_BLOCK(L"Start-up failed: the main window could not be created\n");
+    return result;
+  }
+  // Another copy of the program is running: it was brought forward instead.
+  if (IsStopRequested()) return OE_OK;
+
+  if (const OEResultEnum result = mRender->InitRender(mWindow, mode.mRenderParam)) {
+    OE_LOG_BLOCK(L"Start-up failed: the renderer could not be initialised\n");
+    return result;
+  }
+  if (const OEResultEnum result = PostInit(mode)) {
+    OE_LOG_BLOCK(L"Start-up failed: no render target of %u x %u\n", mode.mTargetWidth, mode.mTargetHeight);
+    return result;
+  }
+  AddChild(mWindow);
+  mFrames = new BoardStack();
+
+  if (!arguments.empty() && arguments[0] == L"--pack") return InitPack();
+
+  OE_RETURN_IF_FAILED(ReadSettings());
+  if (const OEResultEnum result = InitGame()) {
+    OE_LOG_BLOCK(L"Start-up failed: the game's initialisation returned %d\n", static_cast<int>(result));
+    return result;
+  }
+  OE_LOG(L"Game started\n");
+  return OE_OK;
+}
+
+OEResultEnum GameApplication::InitPack() {
+  const std::vector<std::wstring>& arguments = Arguments();
+  if (arguments.size() != 2) {
+    OE_LOG_BLOCK(L"Start-up failed: \"--pack\" takes exactly one argument\n");
+    return OE_FAIL;
+  }
+  if (const OEResultEnum result = SetRootBoard(new gui::PackScreen(arguments[1]))) {
+    OE_LOG_BLOCK(L"Packing failed\n");
+    return result;
+  }
+  // Packing is all this run does: end it without entering the frame loop.
+  Finish();
+  return OE_OK;
+}
+
+OEResultEnum GameApplication::ReadSettings() {
+  // A missing or broken file leaves the settings empty and is not an error.
+  const std::string text = file::ReadTextFile(L"data/game.xml");
+  mSettings.Clear();
+  if (text.empty() || mSettings.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+    mSettings.Clear();
+    return OE_OK;
+  }
+  // The "DialogEffects" child of "Game" configures the dialog effects; it
+  // is read by the dialog library from Settings().
+  return OE_OK;
+}
+
+OEResultEnum GameApplication::SetRootBoard(Board* board) {
+  if (!board || !mFrames) {
+    delete board;
+    return OE_FAIL;
+  }
+  if (mRootBoard) OE_RETURN_IF_FAILED(mFrames->RemoveBoard(mRootBoard, true));
+  mRootBoard = board;
+  board->SetRect(mRootRect);
+  if (const OEResultEnum result = board->Init()) {
+    // Never reached the stack: nobody else would delete it.
+    delete board;
+    mRootBoard = nullptr;
+    return result;
+  }
+  return mFrames->AddBoard(board);
+}
+
+OEResultEnum GameApplication::Frame(float dt) {
+  if (!mRender->IsDeviceReady()) return OE_OK;
+  OE_RETURN_IF_FAILED(mInput->Update());
+  OE_RETURN_IF_FAILED(UpdateGame(dt));
+  OE_RETURN_IF_FAILED(static_cast<base::Task*>(mFrames)->Update(dt));
+  Flush();
+
+  OE_RETURN_IF_FAILED(mRender->BeginFrame());
+  OEResultEnum result = DrawFrames();
+  if (result == OE_OK && mLayout.mBars) result = DrawBars(*mRender);
+  if (result != OE_OK) {
+    // Close the frame and replay what was recorded without presenting it,
+    // so the next frame starts on an empty command buffer.
+    mRender->EndFrame();
+    mRender->Execute();
+    return result;
+  }
+  OE_RETURN_IF_FAILED(mRender->EndFrame());
+  OE_RETURN_IF_FAILED(mRender->Present());
+  return mRender->Execute();
+}
+
+OEResultEnum GameApplication::DrawFrames() {
+  static const render::Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+  render::RenderState screen;
+  screen.mScaleX = mRender->DefaultScaleX();
+  screen.mScaleY = mRender->DefaultScaleY();
+  screen.mOffsetX = mRender->DefaultOffsetX();
+  screen.mOffsetY = mRender->DefaultOffsetY();
+  OE_RETURN_IF_FAILED(mRender->SetTargetState(&screen));
+  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+  if (!mRenderTarget) return mFrames->Draw(*mRender);
+
+  render::RenderState target;
+  target.mTarget = mRenderTarget->GetTexture();
+  target.mScaleX = mRenderTarget->mScaleX;
+  target.mScaleY = mRenderTarget->mScaleY;
+  target.mOffsetX = mRenderTarget->mOffsetX;
+  target.mOffsetY = mRenderTarget->mOffsetY;
+  OE_RETURN_IF_FAILED(mRender->SetTargetState(&target));
+  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+  OE_RETURN_IF_FAILED(mFrames->Draw(*mRender));
+  return mRender->SetTargetState(&screen);
+}
+
+OEResultEnum GameApplication::DrawBars(render::Render&) {
+  // The screen was cleared to opaque black and nothing is drawn outside
+  // the design area, so the bars are black already.
+  return OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseDown(const input::Point2& position, int button) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseDown(position, button) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseUp(const input::Point2& position, int button) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseUp(position, button) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseDoubleClick(const input::Point2& position, int button) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseDoubleClick(position, button) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseMove(const input::Point2& position) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseMove(position) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseDrag(const input::Point2& position) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseDrag(position) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnMouseWheel(const input::Point2& position, int value) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnMouseWheel(position, value) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnKeyDown(int keyCode) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnKeyDown(keyCode) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnKeyUp(int keyCode) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnKeyUp(keyCode) : OE_OK;
+}
+
+OEResultEnum GameApplication::OnChar(wchar_t character) {
+  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
+  return top ? top->OnChar(character) : OE_OK;
+}
+
+namespace {
+
+input::Point2 TouchPoint(input::Touch* const* touches) {
+  return input::Point2(touches[0]->x, touches[0]->y);
+}
+
+} // namespace
+
+OEResultEnum GameApplication::OnTouchBegin(input::Touch* const* touches, int count) {
+  if (!touches || count < 1 || !touches[0]) return OE_OK;
+  return OnMouseDown(TouchPoint(touches), 1);
+}
+
+OEResultEnum GameApplication::OnTouchMove(input::Touch* const* touches, int count) {
+  if (!touches || count < 1 || !touches[0]) return OE_OK;
+  return OnMouseDrag(TouchPoint(touches));
+}
+
+OEResultEnum GameApplication::OnTouchEnd(input::Touch* const* touches, int count) {
+  if (!touches || count < 1 || !touches[0]) return OE_OK;
+  return OnMouseUp(TouchPoint(touches), 1);
+}
+
+OEResultEnum GameApplication::OnTouchCancel(input::Touch* const* touches, int count) {
+  if (!touches || count < 1 || !touches[0]) return OE_OK;
+  return OnMouseUp(TouchPoint(touches), 1);
 }
 
 } // namespace framework

@@ -594,9 +594,10 @@ HRESULT IDirect3DDevice9::PrepareDraw(D3DPRIMITIVETYPE type, UINT primCount, UIN
 HRESULT IDirect3DDevice9::ShadeVertices(UINT first, UINT count) {
   FvfLayout layout;
   if (!DescribeFvf(mFvf, layout) || layout.size > mStreamStride) return D3DERR_INVALIDCALL;
-  const uint64_t end = mStreamOffset + (static_cast<uint64_t>(first) + count) * mStreamStride;
-  if (count == 0 || end > mStream->mData.size() ||
-      mStreamOffset + static_cast<uint64_t>(first + count - 1) * mStreamStride + layout.size > mStream->mData.size())
+  // The last vertex needs its FVF bytes, not a whole stride.
+  if (count == 0 || static_cast<uint64_t>(mStreamOffset) +
+                            (static_cast<uint64_t>(first) + count - 1) * mStreamStride + layout.size >
+                        mStream->mData.size())
     return D3DERR_INVALIDCALL;
   mShaded.resize(count);
   const uint8_t* base = mStream->mData.data() + mStreamOffset + static_cast<size_t>(first) * mStreamStride;

@@ -69,53 +69,68 @@ inline __m128i ModulateX4(__m128i s, __m128i mod16, bool white) {
   return _mm_packus_epi16(lo, hi);
 }
 
+struct SpanConstants {
+  __m128i zero, mod16, alphaMask, ones;
+  bool white;
+  explicit SpanConstants(uint32_t mod) {
+    zero = _mm_setzero_si128();
+    const __m128i modLane = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(mod)), zero);
+    mod16 = _mm_unpacklo_epi64(modLane, modLane);
+    alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    ones = _mm_set1_epi16(255);
+    white = mod == 0xFFFFFFFFu;
+  }
+};
+
+// Four pixels: source at src, target at dst (both unaligned).
+template <BlendKind K>
+inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* dst) {
+  __m128i s = ModulateX4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), c.mod16, c.white);
+  if (K == BlendKind::Opaque) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+    return;
+  }
+  // Whole groups of transparent or (for alpha) opaque pixels need no arithmetic.
+  const __m128i sa = _mm_and_si128(s, c.alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.zero)) == 0xFFFF) return;
+  if (K == BlendKind::Alpha && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.alphaMask)) == 0xFFFF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+    return;
+  }
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i slo = _mm_unpacklo_epi8(s, c.zero);
+  const __m128i shi = _mm_unpackhi_epi8(s, c.zero);
+  const __m128i alo = BroadcastAlpha(slo);
+  const __m128i ahi = BroadcastAlpha(shi);
+  __m128i rgb;
+  if (K == BlendKind::Alpha) {
+    const __m128i dlo = _mm_unpacklo_epi8(d, c.zero);
+    const __m128i dhi = _mm_unpackhi_epi8(d, c.zero);
+    const __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c.ones, alo)));
+    const __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c.ones, ahi)));
+    rgb = _mm_packus_epi16(Div255x8(xlo), Div255x8(xhi));
+  } else {
+    const __m128i add = _mm_packus_epi16(Mul8x8(slo, alo), Mul8x8(shi, ahi));
+    rgb = _mm_adds_epu8(add, d);
+  }
+  const __m128i alpha = _mm_and_si128(_mm_adds_epu8(s, d), c.alphaMask);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha));
+}
+
 template <BlendKind K>
 void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
-  const bool white = mod == 0xFFFFFFFFu;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i modLane = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(mod)), zero);
-  const __m128i mod16 = _mm_unpacklo_epi64(modLane, modLane);
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i ones = _mm_set1_epi16(255);
+  const SpanConstants c(mod);
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = ModulateX4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mod16, white);
-    if (K == BlendKind::Opaque) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-      continue;
-    }
-    // Whole groups of transparent or (for alpha) opaque pixels need no arithmetic.
-    __m128i sa = _mm_and_si128(s, alphaMask);
-    int zeroMask = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero));
-    if (zeroMask == 0xFFFF) continue;
-    if (K == BlendKind::Alpha) {
-      int fullMask = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask));
-      if (fullMask == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-        continue;
-      }
-    }
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    __m128i slo = _mm_unpacklo_epi8(s, zero);
-    __m128i shi = _mm_unpackhi_epi8(s, zero);
-    __m128i alo = BroadcastAlpha(slo);
-    __m128i ahi = BroadcastAlpha(shi);
-    __m128i rgb;
-    if (K == BlendKind::Alpha) {
-      __m128i dlo = _mm_unpacklo_epi8(d, zero);
-      __m128i dhi = _mm_unpackhi_epi8(d, zero);
-      __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(ones, alo)));
-      __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(ones, ahi)));
-      rgb = _mm_packus_epi16(Div255x8(xlo), Div255x8(xhi));
-    } else {
-      __m128i add = _mm_packus_epi16(Mul8x8(slo, alo), Mul8x8(shi, ahi));
-      rgb = _mm_adds_epu8(add, d);
-    }
-    __m128i alpha = _mm_and_si128(_mm_adds_epu8(s, d), alphaMask);
-    __m128i out = _mm_or_si128(_mm_andnot_si128(alphaMask, rgb), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  for (; i + 4 <= n; i += 4) BlendGroup<K>(c, src + i, dst + i);
+  if (i < n) {
+    // The last pixels through the same group code, padded.
+    uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
+    const size_t rest = static_cast<size_t>(n - i);
+    std::memcpy(s4, src + i, rest * sizeof(uint32_t));
+    std::memcpy(d4, dst + i, rest * sizeof(uint32_t));
+    BlendGroup<K>(c, s4, d4);
+    std::memcpy(dst + i, d4, rest * sizeof(uint32_t));
   }
-  if (i < n) BlendSpanScalar(K, BlendFactors{}, src + i, mod, dst + i, n - i);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Platform/d3d9/Raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace d3d9::raster {
 
@@ -30,11 +33,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-int SafeFloor(float f) {
-  if (!(f > -1e8f)) return -100000000;
-  if (f > 1e8f) return 100000000;
-  return static_cast<int>(std::floor(f));
-}
 
 int Address(int i, int size, uint32_t mode) {
   if (mode == kAddressWrap) {
@@ -48,16 +46,6 @@ int Address(int i, int size, uint32_t mode) {
     return i < size ? i : period - 1 - i;
   }
   return i < 0 ? 0 : (i >= size ? size - 1 : i);
-}
-
-inline uint32_t Lerp8(uint32_t a, uint32_t b, uint32_t f) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t ca = (a >> shift) & 0xFF;
-    uint32_t cb = (b >> shift) & 0xFF;
-    out |= ((ca * (256 - f) + cb * f + 128) >> 8) << shift;
-  }
-  return out;
 }
 
 bool DepthPass(uint32_t func, float z, float stored) {
@@ -123,11 +111,15 @@ Rasterizer::ScreenVertex ToScreen(const DrawState& s, const Vertex& v) {
   const double rhw = 1.0 / static_cast<double>(v.pos[3]);
   const double sx = s.viewportX + (v.pos[0] * rhw + 1.0) * s.viewportW * 0.5;
   const double sy = s.viewportY + (1.0 - v.pos[1] * rhw) * s.viewportH * 0.5;
+  // Clipping arithmetic on extreme inputs can still overflow; such a vertex
+  // (and its primitive) is dropped before anything is snapped.
+  const double z = s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ);
+  if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9 && std::isfinite(z) && std::isfinite(rhw))) return sv;
   sv.X = static_cast<int64_t>(std::nearbyint(sx * kSubPixel));
   sv.Y = static_cast<int64_t>(std::nearbyint(sy * kSubPixel));
   sv.x = static_cast<float>(static_cast<double>(sv.X) / kSubPixel);
   sv.y = static_cast<float>(static_cast<double>(sv.Y) / kSubPixel);
-  sv.z = static_cast<float>(s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ));
+  sv.z = static_cast<float>(z);
   sv.rhw = static_cast<float>(rhw);
   sv.ok = true;
   sv.attr = v.attr;
@@ -136,31 +128,199 @@ Rasterizer::ScreenVertex ToScreen(const DrawState& s, const Vertex& v) {
 
 } // namespace
 
-uint32_t Rasterizer::Sample(const TextureView& tex, const Sampler& s, float u, float v, bool minify) {
-  if (!tex.pixels || tex.width <= 0 || tex.height <= 0) return 0xFF000000u;
-  const uint32_t filter = minify ? s.minFilter : s.magFilter;
-  const float fu = u * static_cast<float>(tex.width);
-  const float fv = v * static_cast<float>(tex.height);
-  if (filter <= kFilterPoint) {
-    int x = Address(SafeFloor(fu), tex.width, s.addressU);
-    int y = Address(SafeFloor(fv), tex.height, s.addressV);
-    return tex.pixels[static_cast<size_t>(y) * tex.pitch + x];
+namespace {
+
+// floor(t) as an integer; NaN and values beyond the 32-bit range give
+// INT_MIN, as the SIMD conversion does.
+inline int FloorToInt(float t) {
+  if (!(t > -2147483648.0f && t < 2147483648.0f)) return INT32_MIN;
+  int i = static_cast<int>(t);
+  return i - (static_cast<float>(i) > t ? 1 : 0);
+}
+
+// Texture addressing of one axis, specialised for the common modes.
+enum class Fold : uint8_t { Clamp, WrapPow2, Other };
+
+struct Axis {
+  int size;
+  uint32_t mode;
+  Fold fold;
+};
+
+template <Fold F>
+inline int FoldIndex(const Axis& a, int i) {
+  if (F == Fold::Clamp) return i < 0 ? 0 : (i >= a.size ? a.size - 1 : i);
+  if (F == Fold::WrapPow2) return i & (a.size - 1);
+  return Address(i, a.size, a.mode);
+}
+
+Axis MakeAxis(int size, uint32_t mode) {
+  Fold f = Fold::Other;
+  if (mode != kAddressWrap && mode != kAddressMirror) f = Fold::Clamp;
+  if (mode == kAddressWrap && (size & (size - 1)) == 0) f = Fold::WrapPow2;
+  return Axis{size, mode, f};
+}
+
+// Per-channel lerp with weight f/256, two channels per multiply:
+// ((a * (256 - f) + b * f + 128) >> 8) in every byte.
+inline uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+template <bool Linear, Fold FU, Fold FV>
+void SampleRun(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
+               uint32_t* out) {
+  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  const uint32_t* px = tex.pixels;
+  const size_t pitch = static_cast<size_t>(tex.pitch);
+  for (int i = 0; i < n; ++i) {
+    if (!Linear) {
+      const int x = FoldIndex<FU>(ax, FloorToInt(u[i] * w));
+      const int y = FoldIndex<FV>(ay, FloorToInt(v[i] * h));
+      out[i] = px[static_cast<size_t>(y) * pitch + x];
+      continue;
+    }
+    // Sample position in 1/256 texel steps, rounded: within 1/512 of a
+    // texel centre the result is exactly that texel.
+    const int tu = FloorToInt((u[i] * w - 0.5f) * 256.0f + 0.5f);
+    const int tv = FloorToInt((v[i] * h - 0.5f) * 256.0f + 0.5f);
+    const int x0 = tu >> 8, y0 = tv >> 8;
+    const uint32_t fx = static_cast<uint32_t>(tu & 255), fy = static_cast<uint32_t>(tv & 255);
+    const int xa = FoldIndex<FU>(ax, x0), xb = FoldIndex<FU>(ax, x0 + 1);
+    const uint32_t* rowA = px + static_cast<size_t>(FoldIndex<FV>(ay, y0)) * pitch;
+    const uint32_t* rowB = px + static_cast<size_t>(FoldIndex<FV>(ay, y0 + 1)) * pitch;
+    const uint32_t top = LerpPixel(rowA[xa], rowA[xb], fx);
+    const uint32_t bottom = LerpPixel(rowB[xa], rowB[xb], fx);
+    out[i] = LerpPixel(top, bottom, fy);
   }
-  const float bu = fu - 0.5f;
-  const float bv = fv - 0.5f;
-  const int x0 = SafeFloor(bu);
-  const int y0 = SafeFloor(bv);
-  // Weights in 1/256 steps, rounded, so a sample within 1/512 of a texel
-  // centre reads that texel exactly.
-  uint32_t wx = static_cast<uint32_t>(std::min(256.0f, std::max(0.0f, (bu - std::floor(bu)) * 256.0f + 0.5f)));
-  uint32_t wy = static_cast<uint32_t>(std::min(256.0f, std::max(0.0f, (bv - std::floor(bv)) * 256.0f + 0.5f)));
-  const int xa = Address(x0, tex.width, s.addressU);
-  const int xb = Address(x0 + 1, tex.width, s.addressU);
-  const uint32_t* rowA = tex.pixels + static_cast<size_t>(Address(y0, tex.height, s.addressV)) * tex.pitch;
-  const uint32_t* rowB = tex.pixels + static_cast<size_t>(Address(y0 + 1, tex.height, s.addressV)) * tex.pitch;
-  uint32_t top = Lerp8(rowA[xa], rowA[xb], wx);
-  uint32_t bottom = Lerp8(rowB[xa], rowB[xb], wx);
-  return Lerp8(top, bottom, wy);
+}
+
+// Four bilinear samples at a time; the same arithmetic as the scalar loop,
+// lane by lane, so spans and single samples agree.
+template <Fold F>
+inline __m128i FoldX4(__m128i i, const Axis& a) {
+  if (F == Fold::WrapPow2) return _mm_and_si128(i, _mm_set1_epi32(a.size - 1));
+  const __m128i hi = _mm_set1_epi32(a.size - 1);
+  const __m128i over = _mm_cmpgt_epi32(i, hi);
+  i = _mm_or_si128(_mm_and_si128(over, hi), _mm_andnot_si128(over, i));
+  return _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), i), i);
+}
+
+inline __m128i FloorX4(__m128 x) {
+  const __m128i t = _mm_cvttps_epi32(x);
+  const __m128i invalid = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
+  const __m128i adjust = _mm_andnot_si128(invalid, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), x)));
+  return _mm_add_epi32(t, adjust); // adjust is -1 where the truncation rounded up
+}
+
+// Weights of pixels 0, 1 (low) or 2, 3 (high) spread over their channels.
+inline void SpreadWeights(__m128i f32, __m128i& lo, __m128i& hi) {
+  const __m128i f16 = _mm_packs_epi32(f32, f32);
+  const __m128i pairs = _mm_unpacklo_epi16(f16, f16);
+  lo = _mm_unpacklo_epi32(pairs, pairs);
+  hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i g, __m128i f) {
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), _mm_set1_epi16(128));
+  return _mm_srli_epi16(sum, 8);
+}
+
+template <Fold FU, Fold FV>
+int SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
+                   uint32_t* out) {
+  const __m128 w = _mm_set1_ps(static_cast<float>(tex.width)), h = _mm_set1_ps(static_cast<float>(tex.height));
+  const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), mask8 = _mm_set1_epi32(255);
+  const __m128i w256 = _mm_set1_epi16(256);
+  const uint32_t* px = tex.pixels;
+  const size_t pitch = static_cast<size_t>(tex.pitch);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(u + i), w), half), scale), half);
+    const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(v + i), h), half), scale), half);
+    const __m128i tu = FloorX4(fu), tv = FloorX4(fv);
+    const __m128i x0 = _mm_srai_epi32(tu, 8), y0 = _mm_srai_epi32(tv, 8);
+    alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
+    _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
+    _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
+    alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
+      const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
+      t00[k] = rowA[xa[k]];
+      t10[k] = rowA[xb[k]];
+      t01[k] = rowB[xa[k]];
+      t11[k] = rowB[xb[k]];
+    }
+    __m128i fxLo, fxHi, fyLo, fyHi;
+    SpreadWeights(_mm_and_si128(tu, mask8), fxLo, fxHi);
+    SpreadWeights(_mm_and_si128(tv, mask8), fyLo, fyHi);
+    const __m128i gxLo = _mm_sub_epi16(w256, fxLo), gxHi = _mm_sub_epi16(w256, fxHi);
+    const __m128i gyLo = _mm_sub_epi16(w256, fyLo), gyHi = _mm_sub_epi16(w256, fyHi);
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+    const __m128i topLo = Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), gxLo, fxLo);
+    const __m128i topHi = Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), gxHi, fxHi);
+    const __m128i botLo = Lerp16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), gxLo, fxLo);
+    const __m128i botHi = Lerp16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), gxHi, fxHi);
+    const __m128i lo = Lerp16(topLo, botLo, gyLo, fyLo);
+    const __m128i hi = Lerp16(topHi, botHi, gyHi, fyHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+template <bool Linear>
+void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
+                    uint32_t* out) {
+  if (Linear && n >= 4 && ax.fold == ay.fold && ax.fold != Fold::Other) {
+    // Four-wide; the last samples re-run over the final four positions.
+    const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp>
+                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>;
+    const int done = x4(tex, ax, ay, u, v, n, out);
+    if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+  } else if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
+    SampleRun<Linear, Fold::Clamp, Fold::Clamp>(tex, ax, ay, u, v, n, out);
+  } else if (ax.fold == Fold::WrapPow2 && ay.fold == Fold::WrapPow2) {
+    SampleRun<Linear, Fold::WrapPow2, Fold::WrapPow2>(tex, ax, ay, u, v, n, out);
+  } else
+    SampleRun<Linear, Fold::Other, Fold::Other>(tex, ax, ay, u, v, n, out);
+}
+
+void SampleSpan(const TextureView& tex, const Sampler& s, const float* u, const float* v, int n, bool minify,
+                uint32_t* out) {
+  if (!tex.pixels || tex.width <= 0 || tex.height <= 0) {
+    for (int i = 0; i < n; ++i) out[i] = 0xFF000000u;
+    return;
+  }
+  const Axis ax = MakeAxis(tex.width, s.addressU);
+  const Axis ay = MakeAxis(tex.height, s.addressV);
+  const uint32_t filter = minify ? s.minFilter : s.magFilter;
+  if (filter <= kFilterPoint)
+    SampleRunFolds<false>(tex, ax, ay, u, v, n, out);
+  else
+    SampleRunFolds<true>(tex, ax, ay, u, v, n, out);
+}
+
+} // namespace
+
+void Rasterizer::SampleSpanForTest(const TextureView& tex, const Sampler& s, const float* u, const float* v, int n,
+                                   bool minify, uint32_t* out) {
+  SampleSpan(tex, s, u, v, n, minify, out);
+}
+
+uint32_t Rasterizer::Sample(const TextureView& tex, const Sampler& s, float u, float v, bool minify) {
+  uint32_t out;
+  SampleSpan(tex, s, &u, &v, 1, minify, &out);
+  return out;
 }
 
 void Rasterizer::PrepareVertices(const DrawState& state, const Vertex* vertices, uint32_t count) {
@@ -194,11 +354,13 @@ void Rasterizer::Draw(const DrawState& state, Topology topology, const Vertex* v
   mClip = clip;
   PrepareVertices(state, vertices, vertexCount);
 
-  std::vector<uint32_t> sequential;
   if (!indices) {
-    sequential.resize(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) sequential[i] = i;
-    indices = sequential.data();
+    if (mSequential.size() < vertexCount) {
+      const size_t old = mSequential.size();
+      mSequential.resize(vertexCount);
+      for (size_t i = old; i < vertexCount; ++i) mSequential[i] = static_cast<uint32_t>(i);
+    }
+    indices = mSequential.data();
   }
 
   switch (topology) {
@@ -275,7 +437,10 @@ void Rasterizer::TriangleClipped(const DrawState& state, const Vertex& a, const 
   }
   if (n < 3) return;
   ScreenVertex sv[kPlaneCount + 3];
-  for (int i = 0; i < n; ++i) sv[i] = ToScreen(state, in[i]);
+  for (int i = 0; i < n; ++i) {
+    sv[i] = ToScreen(state, in[i]);
+    if (!sv[i].ok) return;
+  }
   for (int i = 1; i + 1 < n; ++i) RasterTriangle(state, sv[0], sv[i], sv[i + 1]);
 }
 
@@ -319,6 +484,12 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   // Attribute planes relative to vertex 0, in pixels.
   const int attrCount = AttrsUsed(state.routine);
   const bool perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+  // A triangle of one colour shades with that colour as given, whatever the
+  // interpolation would round to.
+  bool flat = true;
+  for (int k = 0; k < 4; ++k) flat = flat && v[0]->attr[k] == v[1]->attr[k] && v[0]->attr[k] == v[2]->attr[k];
+  const uint32_t flatColor =
+      flat ? Pack(ToByte(v[0]->attr[3]), ToByte(v[0]->attr[0]), ToByte(v[0]->attr[1]), ToByte(v[0]->attr[2])) : 0;
   const double ex1 = v[1]->x - v[0]->x, ey1 = v[1]->y - v[0]->y;
   const double ex2 = v[2]->x - v[0]->x, ey2 = v[2]->y - v[0]->y;
   const double det = ex1 * ey2 - ex2 * ey1;
@@ -365,20 +536,51 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   const float* attrPtr[kAttrCount];
   for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
 
+  // Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
+  // K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
+  // floor(K / |A|) is carried from row to row with its remainder: exact, and
+  // no division per row.
+  struct Walk {
+    int sign = 0;     // sign of A; 0: horizontal edge
+    int64_t q = 0, r = 0, d = 1, sq = 0, sr = 0;
+    int64_t rowTest = 0, rowStep = 0; // horizontal edges: B + bias, per row
+  } walks[3];
+  for (int e = 0; e < 3; ++e) {
+    const Edge& E = edges[e];
+    Walk& W = walks[e];
+    const int64_t A = -E.dY * kSubPixel;
+    const int64_t B0 = E.dX * (static_cast<int64_t>(y0) * kSubPixel - E.Y) + E.dY * E.X;
+    if (A == 0) {
+      W.rowTest = B0 + E.bias;
+      W.rowStep = E.dX * kSubPixel;
+      continue;
+    }
+    W.sign = A > 0 ? 1 : -1;
+    W.d = A > 0 ? A : -A;
+    const int64_t K0 = -(B0 + E.bias);
+    W.q = FloorDiv(K0, W.d);
+    W.r = K0 - W.q * W.d;
+    const int64_t S = -E.dX * kSubPixel;
+    W.sq = FloorDiv(S, W.d);
+    W.sr = S - W.sq * W.d;
+  }
   for (int py = y0; py <= y1; ++py) {
-    const int64_t Py = static_cast<int64_t>(py) * kSubPixel;
     int64_t lo = x0, hi = x1;
-    for (const Edge& E : edges) {
-      const int64_t A = -E.dY * kSubPixel;
-      const int64_t B = E.dX * (Py - E.Y) + E.dY * E.X;
-      const int64_t K = -(B + E.bias);
-      if (A > 0) {
-        lo = std::max(lo, FloorDiv(K, A) + 1);
-      } else if (A < 0) {
-        hi = std::min(hi, CeilDiv(K, A) - 1);
-      } else if (B + E.bias <= 0) {
+    for (Walk& W : walks) {
+      if (W.sign > 0) {
+        lo = std::max(lo, W.q + 1);
+      } else if (W.sign < 0) {
+        hi = std::min(hi, -W.q - 1);
+      } else if (W.rowTest <= 0) {
         hi = lo - 1;
       }
+      W.q += W.sq;
+      W.r += W.sr;
+      if (W.r >= W.d) {
+        W.r -= W.d;
+        ++W.q;
+      }
+      W.rowTest += W.rowStep;
     }
     if (lo > hi) continue;
     const float dy = static_cast<float>(py) - v[0]->y;
@@ -386,14 +588,15 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       const int n = static_cast<int>(std::min<int64_t>(kChunk, hi - cx + 1));
       const float dx0 = static_cast<float>(cx) - v[0]->x;
       float rowBase[kAttrCount + 2];
-      for (int k = 0; k < attrCount; ++k) rowBase[k] = base[k] + ddy[k] * dy;
+      const int firstAttr = flat ? kAttrTex0 : 0;
+      for (int k = firstAttr; k < attrCount; ++k) rowBase[k] = base[k] + ddy[k] * dy;
       rowBase[zSlot] = base[zSlot] + ddy[zSlot] * dy;
       if (perspective) {
         rowBase[wSlot] = base[wSlot] + ddy[wSlot] * dy;
         for (int i = 0; i < n; ++i)
           wBuf[i] = 1.0f / (rowBase[wSlot] + ddx[wSlot] * (dx0 + static_cast<float>(i)));
       }
-      for (int k = 0; k < attrCount; ++k) {
+      for (int k = firstAttr; k < attrCount; ++k) {
         float* out = attrBuf[k];
         const float rb = rowBase[k], dk = ddx[k];
         if (perspective) {
@@ -406,14 +609,16 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       }
       if (needZ)
         for (int i = 0; i < n; ++i) zBuf[i] = rowBase[zSlot] + ddx[zSlot] * (dx0 + static_cast<float>(i));
-      ShadeSpan(state, py, static_cast<int>(cx), n, attrPtr, needZ ? zBuf : nullptr, minify);
+      ShadeSpan(state, py, static_cast<int>(cx), n, attrPtr, needZ ? zBuf : nullptr, minify,
+                flat ? &flatColor : nullptr);
     }
   }
 }
 
 void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const float* const* attrs, const float* z,
-                           bool minify) {
+                           bool minify, const uint32_t* flatColor) {
   uint32_t colors[kChunk];
+  uint32_t texels[kChunk];
   uint8_t pass[kChunk];
   bool all = true;
   if (z) {
@@ -429,28 +634,48 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
   const float* b = attrs[kAttrColor + 2];
   const float* a = attrs[kAttrColor + 3];
   auto color = [&](int i) { return Pack(ToByte(a[i]), ToByte(r[i]), ToByte(g[i]), ToByte(b[i])); };
-  auto texel = [&](int i) {
-    return Sample(state.texture, state.sampler, attrs[kAttrTex0][i], attrs[kAttrTex0 + 1][i], minify);
-  };
+  if (state.routine != PixelRoutine::Color)
+    SampleSpan(state.texture, state.sampler, attrs[kAttrTex0], attrs[kAttrTex0 + 1], n, minify, texels);
+  // The blend stage applies one last modulator itself (the same formula).
+  const uint32_t* src = colors;
+  uint32_t mod = 0xFFFFFFFFu;
   switch (state.routine) {
   case PixelRoutine::Color:
-    for (int i = 0; i < n; ++i) colors[i] = color(i);
+    if (flatColor) {
+      for (int i = 0; i < n; ++i) colors[i] = *flatColor;
+    } else {
+      for (int i = 0; i < n; ++i) colors[i] = color(i);
+    }
     break;
   case PixelRoutine::TexMult:
-    for (int i = 0; i < n; ++i) colors[i] = Modulate(texel(i), color(i));
+    if (flatColor) {
+      src = texels;
+      mod = *flatColor;
+    } else {
+      for (int i = 0; i < n; ++i) colors[i] = Modulate(texels[i], color(i));
+    }
     break;
   case PixelRoutine::TexMultColor2:
-    for (int i = 0; i < n; ++i) colors[i] = Modulate(Modulate(texel(i), color(i)), state.color2);
+    if (flatColor) {
+      if (*flatColor == 0xFFFFFFFFu) {
+        src = texels;
+      } else {
+        for (int i = 0; i < n; ++i) colors[i] = Modulate(texels[i], *flatColor);
+      }
+    } else {
+      for (int i = 0; i < n; ++i) colors[i] = Modulate(texels[i], color(i));
+    }
+    mod = state.color2;
     break;
   case PixelRoutine::TexTint:
     for (int i = 0; i < n; ++i) {
-      uint32_t t = texel(i);
-      uint32_t c = color(i);
-      uint32_t tg = ToByte(attrs[kAttrTex1][i]);
-      uint32_t tb = ToByte(attrs[kAttrTex1 + 1][i]);
+      const uint32_t t = texels[i];
+      const uint32_t c = flatColor ? *flatColor : color(i);
+      const uint32_t tg = ToByte(attrs[kAttrTex1][i]);
+      const uint32_t tb = ToByte(attrs[kAttrTex1 + 1][i]);
       auto mix = [&](int shift) {
-        uint32_t v = Mul8(Channel(t, shift), tb) + Mul8(Channel(c, shift), tg);
-        return v > 255 ? 255u : v;
+        uint32_t m = Mul8(Channel(t, shift), tb) + Mul8(Channel(c, shift), tg);
+        return m > 255 ? 255u : m;
       };
       colors[i] = Pack(Mul8(t >> 24, c >> 24), mix(16), mix(8), mix(0));
     }
@@ -458,7 +683,7 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
   }
   uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x;
   if (all) {
-    BlendSpan(state.blend, state.factors, colors, 0xFFFFFFFFu, dst, n);
+    BlendSpan(state.blend, state.factors, src, mod, dst, n);
     return;
   }
   for (int i = 0; i < n;) {
@@ -468,13 +693,13 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
     }
     int j = i;
     while (j < n && pass[j]) ++j;
-    BlendSpan(state.blend, state.factors, colors + i, 0xFFFFFFFFu, dst + i, j - i);
+    BlendSpan(state.blend, state.factors, src + i, mod, dst + i, j - i);
     i = j;
   }
 }
 
 bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
-  if (state.routine != PixelRoutine::TexMult || !state.texture.pixels) return false;
+  if (state.routine == PixelRoutine::Color || !state.texture.pixels) return false;
   if (state.zEnable && state.depth.values) return false;
   // The two triangles share one edge, which must be the rectangle's diagonal.
   int shared1[2], shared2[2], ns = 0;
@@ -515,6 +740,18 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   for (const ScreenVertex* p : q)
     for (int k = 0; k < 4; ++k)
       if (p->attr[k] != A.attr[k]) return false;
+  const uint32_t color = Pack(ToByte(A.attr[3]), ToByte(A.attr[0]), ToByte(A.attr[1]), ToByte(A.attr[2]));
+  // The pixel program as "texels x pre, then the blend stage's x mod".
+  uint32_t pre = 0xFFFFFFFFu, mod = color;
+  if (state.routine == PixelRoutine::TexMultColor2) {
+    pre = color;
+    mod = state.color2;
+  } else if (state.routine == PixelRoutine::TexTint) {
+    // Only a zero tint is a plain product: rgb = texel, a = texel.a x colour.a.
+    for (const ScreenVertex* p : q)
+      if (ToByte(p->attr[kAttrTex1]) != 0 || ToByte(p->attr[kAttrTex1 + 1]) != 255) return false;
+    mod = color | 0x00FFFFFFu;
+  }
   for (const ScreenVertex* p : q)
     for (const ScreenVertex* o : q) {
       if (p->X == o->X && p->attr[kAttrTex0] != o->attr[kAttrTex0]) return false;
@@ -555,16 +792,18 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   const int y0 = static_cast<int>(std::max<int64_t>(pya, mClip.top));
   const int y1 = static_cast<int>(std::min<int64_t>(pyb, mClip.bottom));
   if (x0 >= x1 || y0 >= y1) return true;
-  const uint32_t mod = Pack(ToByte(A.attr[3]), ToByte(A.attr[0]), ToByte(A.attr[1]), ToByte(A.attr[2]));
   const int n = x1 - x0;
   const int tx0 = ku + su * static_cast<int>(x0 - pxa);
-  if (su < 0 && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
+  const bool copy = su < 0 || pre != 0xFFFFFFFFu;
+  if (copy && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
     const uint32_t* src = row + tx0;
-    if (su < 0) {
-      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 - i];
+    if (copy) {
+      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 + su * i];
+      if (pre != 0xFFFFFFFFu)
+        for (int i = 0; i < n; ++i) mTexels[i] = Modulate(mTexels[i], pre);
       src = mTexels.data();
     }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
@@ -593,6 +832,7 @@ void Rasterizer::Line(const DrawState& state, uint32_t i0, uint32_t i1) {
   }
   const ScreenVertex sa = ToScreen(state, a);
   const ScreenVertex sb = ToScreen(state, b);
+  if (!sa.ok || !sb.ok) return;
   const double dx = sb.x - sa.x, dy = sb.y - sa.y;
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const double major0 = xMajor ? sa.x : sa.y, major1 = xMajor ? sb.x : sb.y;
@@ -614,7 +854,7 @@ void Rasterizer::Line(const DrawState& state, uint32_t i0, uint32_t i1) {
     for (int k = 0; k < attrCount; ++k) attrVal[k] = static_cast<float>(a.attr[k] + t * (b.attr[k] - a.attr[k]));
     float z = static_cast<float>(sa.z + t * (sb.z - sa.z));
     ShadeSpan(state, static_cast<int>(py), static_cast<int>(px), 1, attrPtr,
-              state.zEnable && state.depth.values ? &z : nullptr, false);
+              state.zEnable && state.depth.values ? &z : nullptr, false, nullptr);
   }
 }
 
@@ -628,7 +868,7 @@ void Rasterizer::Point(const DrawState& state, uint32_t i0) {
   for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = &s.attr[k];
   float z = s.z;
   ShadeSpan(state, static_cast<int>(py), static_cast<int>(px), 1, attrPtr,
-            state.zEnable && state.depth.values ? &z : nullptr, false);
+            state.zEnable && state.depth.values ? &z : nullptr, false, nullptr);
 }
 
 } // namespace d3d9::raster

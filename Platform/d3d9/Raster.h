@@ -101,6 +101,8 @@ public:
 
   // Texture lookup as the pixel programs do it; exposed for tests.
   static uint32_t Sample(const TextureView& tex, const Sampler& s, float u, float v, bool minify);
+  static void SampleSpanForTest(const TextureView& tex, const Sampler& s, const float* u, const float* v, int n,
+                                bool minify, uint32_t* out);
 
   // A vertex after the viewport transform.
   struct ScreenVertex {
@@ -122,14 +124,13 @@ private:
   void Line(const DrawState& state, uint32_t i0, uint32_t i1);
   void Point(const DrawState& state, uint32_t i0);
   void ShadeSpan(const DrawState& state, int y, int x, int count, const float* const* attrs, const float* z,
-                 bool minify);
+                 bool minify, const uint32_t* flatColor);
 
   Rect mClip;
   const Vertex* mVertices = nullptr;
   std::vector<ScreenVertex> mScreen;
-  std::vector<float> mScratch;
-  std::vector<uint32_t> mColors;
   std::vector<uint32_t> mTexels;
+  std::vector<uint32_t> mSequential; // 0, 1, 2, ... for draws without indices
   Stats mStats;
 };
 

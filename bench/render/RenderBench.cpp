@@ -1,7 +1,7 @@
 // Alpha-blended 64 x 64 sprites on a 1024 x 768 target: the software device
 // (one batched indexed draw per frame, vertices written every frame) against
 // SDL2's software renderer drawing the same sprites. Prints both frame times
-// and the pixel-rate ratio after the runs.
+// (the fastest of the repetitions) and the pixel-rate ratio after the runs.
 #include "Platform/d3d9/D3D9.h"
 #include "Platform/d3d9/D3DX9Shader.h"
 #include "Platform/d3d9/KnownShaders.h"
@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,8 +62,15 @@ struct Result {
 };
 std::map<int, Result> gResults;
 
-void BM_DeviceSprites(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+// The fastest run counts: other load on the machine only ever slows a run.
+void Keep(double& slot, double ms) { slot = slot <= 0 ? ms : std::min(slot, ms); }
+
+// kind 0: unscaled sprites (the blit); 1: each sprite rotated and scaled
+// (the general road); 2: one 800 x 600 picture stretched over the target;
+// 3: 12 x 16 quads at half-pixel positions.
+void RunDevice(benchmark::State& state, int kind) {
+  const int n = kind == 2 ? 1 : static_cast<int>(state.range(0));
+  const int texW = kind == 2 ? 800 : kSprite, texH = kind == 2 ? 600 : kSprite;
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   D3DPRESENT_PARAMETERS pp{};
   pp.BackBufferWidth = kWidth;
@@ -99,11 +107,16 @@ void BM_DeviceSprites(benchmark::State& state) {
   vsTable->SetMatrix(dev, vsTable->GetConstantByName(nullptr, "Proj"), &proj);
 
   IDirect3DTexture9* tex = nullptr;
-  dev->CreateTexture(kSprite, kSprite, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr);
+  dev->CreateTexture(texW, texH, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr);
   D3DLOCKED_RECT lr;
   tex->LockRect(0, &lr, nullptr, 0);
-  const std::vector<uint32_t> pixels = SpritePixels();
-  std::memcpy(lr.pBits, pixels.data(), pixels.size() * 4);
+  if (kind == 2) {
+    uint32_t* px = static_cast<uint32_t*>(lr.pBits);
+    for (int i = 0; i < texW * texH; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  } else {
+    const std::vector<uint32_t> pixels = SpritePixels();
+    std::memcpy(lr.pBits, pixels.data(), pixels.size() * 4);
+  }
   tex->UnlockRect(0);
 
   IDirect3DVertexBuffer9* vb = nullptr;
@@ -138,6 +151,31 @@ void BM_DeviceSprites(benchmark::State& state) {
     vb->Lock(0, 0, &data, D3DLOCK_DISCARD);
     Vertex* v = static_cast<Vertex*>(data);
     for (int i = 0; i < n; ++i) {
+      if (kind == 2) {
+        v[0] = {-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 0, 0};
+        v[1] = {kWidth - 0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 1, 0};
+        v[2] = {kWidth - 0.5f, kHeight - 0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 1, 1};
+        v[3] = {-0.5f, kHeight - 0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 0, 1};
+        continue;
+      }
+      if (kind == 3) {
+        // Glyph-sized quads at half-pixel positions: small triangles on the general road.
+        const float l = pos[i].x + 0.5f - 0.5f, t = pos[i].y - 0.5f, r = l + 12, b = t + 16;
+        v[4 * i + 0] = {l, t, 0, 1, 0xFFFFFFFF, 0xFF, 0, 0};
+        v[4 * i + 1] = {r, t, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 0};
+        v[4 * i + 2] = {r, b, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 16.0f / kSprite};
+        v[4 * i + 3] = {l, b, 0, 1, 0xFFFFFFFF, 0xFF, 0, 16.0f / kSprite};
+        continue;
+      }
+      if (kind == 1) {
+        // 30 degrees, scale 0.9: about the same pixel count as the blit.
+        const float c = 0.9f * 0.8660254f * 32, s = 0.9f * 0.5f * 32;
+        const float cx = pos[i].x + 32.0f, cy = pos[i].y + 32.0f;
+        const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1}, uu[4] = {0, 1, 1, 0}, vv[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k)
+          v[4 * i + k] = {cx + dx[k] * c - dy[k] * s, cy + dx[k] * s + dy[k] * c, 0, 1, 0xFFFFFFFF, 0xFF, uu[k], vv[k]};
+        continue;
+      }
       const float l = pos[i].x - 0.5f, t = pos[i].y - 0.5f, r = l + kSprite, b = t + kSprite;
       v[4 * i + 0] = {l, t, 0, 1, 0xFFFFFFFF, 0xFF, 0, 0};
       v[4 * i + 1] = {r, t, 0, 1, 0xFFFFFFFF, 0xFF, 1, 0};
@@ -168,9 +206,10 @@ void BM_DeviceSprites(benchmark::State& state) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
-  gResults[n].deviceMs = ms;
-  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(n) * kSprite * kSprite * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+  if (kind == 0) Keep(gResults[n].deviceMs, ms);
+  const double pixels =
+      kind == 2 ? double(kWidth) * kHeight : double(n) * (kind == 3 ? 12 * 16 : kSprite * kSprite);
+  state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
   dev->SetIndices(nullptr);
   dev->SetTexture(0, nullptr);
@@ -184,6 +223,11 @@ void BM_DeviceSprites(benchmark::State& state) {
   dev->Release();
   d3d->Release();
 }
+
+void BM_DeviceSprites(benchmark::State& state) { RunDevice(state, 0); }
+void BM_DeviceRotatedSprites(benchmark::State& state) { RunDevice(state, 1); }
+void BM_DeviceStretchedPicture(benchmark::State& state) { RunDevice(state, 2); }
+void BM_DeviceSmallQuads(benchmark::State& state) { RunDevice(state, 3); }
 
 void BM_SdlSoftwareSprites(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -206,7 +250,7 @@ void BM_SdlSoftwareSprites(benchmark::State& state) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
-  gResults[n].sdlMs = ms;
+  Keep(gResults[n].sdlMs, ms);
   state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(n) * kSprite * kSprite * state.iterations() / 1e6,
                                                 benchmark::Counter::kIsRate);
   SDL_DestroyTexture(tex);
@@ -218,6 +262,9 @@ void BM_SdlSoftwareSprites(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DeviceSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceRotatedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceStretchedPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceSmallQuads)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftwareSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

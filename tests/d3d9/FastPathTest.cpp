@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace d3d9;
@@ -41,6 +42,12 @@ std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
     fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
     fx.Device()->SetRenderState(D3DRS_SCISSORTESTENABLE, batch >= 6 ? TRUE : FALSE);
+    // Every textured program; the tint only blits while its amount is zero.
+    const d3d9test::Program programs[] = {d3d9test::Program::TexturedMult, d3d9test::Program::Mob,
+                                          d3d9test::Program::TexturedTint, d3d9test::Program::TexturedTint};
+    fx.UseProgram(programs[batch % 4]);
+    fx.SetColor2(1.0f, 0.5f, 0.25f, 0.75f);
+    const uint32_t specular = batch % 4 == 3 ? 0x00004CB3u : 0x000000FFu;
     for (int i = 0; i < 40; ++i) {
       const float x = static_cast<float>(static_cast<int>(rng() % 200) - 20);
       const float y = static_cast<float>(static_cast<int>(rng() % 160) - 20);
@@ -54,7 +61,7 @@ std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
       if (rng() % 4 == 0) std::swap(v0, v1);
       const float scale = rng() % 5 == 0 ? 1.5f : 1.0f;
       const float shift = rng() % 7 == 0 ? 0.25f : 0.0f;
-      fx.AddQuad(x + shift, y, sw * scale, sh * scale, color, u0, v0, u1, v1);
+      fx.AddQuad(x + shift, y, sw * scale, sh * scale, color, u0, v0, u1, v1, specular);
     }
     EXPECT_EQ(D3D_OK, fx.FlushQuads());
   }
@@ -104,5 +111,36 @@ TEST(FastPath, SimdSpansMatchScalarFormulas) {
         ASSERT_EQ(b, a) << "kind " << k;
         ASSERT_EQ(b, c) << "generic factors, kind " << k;
       }
+  }
+}
+
+TEST(FastPath, FourWideSamplingMatchesSingleSamples) {
+  using namespace d3d9::raster;
+  std::mt19937 rng(11);
+  std::vector<uint32_t> texels(16 * 8);
+  for (uint32_t& t : texels) t = rng();
+  const TextureView tex{texels.data(), 16, 8, 16};
+  std::uniform_real_distribution<float> coord(-1.5f, 2.5f);
+  const float specials[] = {std::nanf(""), 1e20f, -1e20f, 3e9f, -3e9f, 0.5f / 16, 1.0f};
+  for (uint32_t address : {1u, 3u}) {
+    const Sampler s{address, address, 2, 2};
+    std::vector<float> u(64), v(64);
+    for (int i = 0; i < 64; ++i) {
+      u[i] = i < 7 ? specials[i] : coord(rng);
+      v[i] = i >= 7 && i < 14 ? specials[i - 7] : coord(rng);
+    }
+    // A triangle-sized span goes through the four-wide road; compare it with
+    // one sample at a time.
+    DrawState state;
+    state.texture = tex;
+    state.sampler = s;
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t one = Rasterizer::Sample(tex, s, u[i], v[i], false);
+      uint32_t four[4];
+      float uu[4] = {u[i], u[(i + 1) % 64], u[(i + 2) % 64], u[(i + 3) % 64]};
+      float vv[4] = {v[i], v[(i + 1) % 64], v[(i + 2) % 64], v[(i + 3) % 64]};
+      Rasterizer::SampleSpanForTest(tex, s, uu, vv, 4, false, four);
+      ASSERT_EQ(one, four[0]) << "address " << address << " sample " << i;
+    }
   }
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace d3d9;
 using d3d9test::DeviceFixture;
@@ -366,6 +368,144 @@ TEST(RasterShaders, TintAndMobProgramsCombineAsDocumented) {
   fx.AddQuad(4, 4, 4, 4, 0xFFFFFFFF, 0.5f, 0.5f, 0.5f, 0.5f);
   ASSERT_EQ(D3D_OK, fx.FlushQuads());
   EXPECT_EQ((mul(0xC0, 128) << 24) | (0x80u << 16) | (mul(0x60, 128) << 8) | 0u, fx.Pixel(5, 5));
+  fx.Device()->SetTexture(0, nullptr);
+  tex->Release();
+}
+
+TEST(RasterViewport, MapsClipSpaceAndClipsToIt) {
+  DeviceFixture fx(32, 32);
+  fx.Clear(0xFF000000);
+  fx.SetBlendMode(0);
+  D3DVIEWPORT9 vp{8, 4, 16, 20, 0.0f, 1.0f};
+  ASSERT_EQ(D3D_OK, fx.Device()->SetViewport(&vp));
+  D3DVIEWPORT9 tooBig{20, 0, 16, 16, 0.0f, 1.0f};
+  EXPECT_EQ(D3DERR_INVALIDCALL, fx.Device()->SetViewport(&tooBig));
+  fx.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  // The whole projection range lands on the viewport; a larger triangle is cut at its edges.
+  std::vector<GeomVertex> quad = {G(0, 0, 0xFFFFFFFF), G(32, 0, 0xFFFFFFFF), G(32, 32, 0xFFFFFFFF),
+                                  G(0, 0, 0xFFFFFFFF), G(32, 32, 0xFFFFFFFF), G(0, 32, 0xFFFFFFFF),
+                                  G(-40, 16, 0xFFFF0000), G(16, -40, 0xFFFF0000), G(16, 16, 0xFFFF0000)};
+  ASSERT_EQ(D3D_OK, fx.DrawGeom(D3DPT_TRIANGLELIST, quad, 3));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool in = x >= 8 && x < 24 && y >= 4 && y < 24;
+      const uint32_t p = fx.Pixel(x, y);
+      if (!in) {
+        EXPECT_EQ(0xFF000000u, p) << "outside the viewport at " << x << "," << y;
+      } else {
+        EXPECT_TRUE(p == 0xFFFFFFFFu || p == 0xFFFF0000u) << "cleared but not drawn at " << x << "," << y;
+      }
+    }
+  EXPECT_EQ(0xFFFF0000u, fx.Pixel(8, 4));
+}
+
+TEST(RasterRobustness, RandomDrawsStayInBounds) {
+  // Random vertex bits (NaN, infinities, huge values), random indices and
+  // states: every draw either draws inside the target or is refused.
+  std::mt19937 rng(99);
+  DeviceFixture fx(37, 29);
+  IDirect3DDevice9* d = fx.Device();
+  std::vector<uint32_t> texels(5 * 3);
+  for (uint32_t& t : texels) t = rng();
+  IDirect3DTexture9* tex = fx.MakeTexture(5, 3, texels);
+  d->SetTexture(0, tex);
+  IDirect3DVertexBuffer9* vb = nullptr;
+  IDirect3DIndexBuffer9* ib = nullptr;
+  ASSERT_EQ(D3D_OK, d->CreateVertexBuffer(64 * 32, D3DUSAGE_DYNAMIC, 0x41C2, D3DPOOL_DEFAULT, &vb, nullptr));
+  ASSERT_EQ(D3D_OK, d->CreateIndexBuffer(96 * 2, D3DUSAGE_DYNAMIC, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &ib, nullptr));
+  const Program programs[] = {Program::Geom, Program::TexturedMult, Program::TexturedTint, Program::Mob};
+  for (int round = 0; round < 400; ++round) {
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    float* f = static_cast<float*>(p);
+    for (int i = 0; i < 64 * 8; ++i) {
+      const uint32_t kind = rng() % 8;
+      uint32_t bits = rng();
+      float value = static_cast<float>(static_cast<int>(rng() % 80) - 20) + (rng() % 4) * 0.25f;
+      if (kind == 0) std::memcpy(&value, &bits, 4);
+      if (kind == 1) value = (rng() % 2 ? 1 : -1) * 1e30f;
+      f[i] = value;
+    }
+    // Mostly sane w and colours so that something gets drawn.
+    for (int v = 0; v < 64; ++v) {
+      if (rng() % 4) f[v * 8 + 3] = 1.0f;
+      if (rng() % 2) {
+        uint32_t c = rng();
+        std::memcpy(&f[v * 8 + 4], &c, 4);
+      }
+    }
+    vb->Unlock();
+    ib->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    uint16_t* idx = static_cast<uint16_t*>(p);
+    for (int i = 0; i < 96; ++i) idx[i] = static_cast<uint16_t>(rng() % (rng() % 16 == 0 ? 70 : 64));
+    ib->Unlock();
+    fx.UseProgram(programs[rng() % 4]);
+    d->SetRenderState(D3DRS_CULLMODE, 1 + rng() % 3);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_SRCBLEND, 1 + rng() % 10);
+    d->SetRenderState(D3DRS_DESTBLEND, 1 + rng() % 10);
+    d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_ZENABLE, rng() % 2);
+    d->SetRenderState(D3DRS_ZFUNC, 1 + rng() % 8);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, rng() % 2);
+    RECT r{static_cast<int32_t>(rng() % 60) - 10, static_cast<int32_t>(rng() % 60) - 10,
+           static_cast<int32_t>(rng() % 60) - 10, static_cast<int32_t>(rng() % 60) - 10};
+    d->SetScissorRect(&r);
+    D3DVIEWPORT9 vp{static_cast<DWORD>(rng() % 20), static_cast<DWORD>(rng() % 20), static_cast<DWORD>(1 + rng() % 17),
+                    static_cast<DWORD>(1 + rng() % 9), 0.0f, 1.0f};
+    d->SetViewport(&vp);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSU, 1 + rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSV, 1 + rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, rng() % 3);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, rng() % 3);
+    d->SetFVF(rng() % 8 ? 0x41C2 : 0x42);
+    d->SetStreamSource(0, vb, 0, 32);
+    d->SetIndices(ib);
+    const D3DPRIMITIVETYPE type = static_cast<D3DPRIMITIVETYPE>(1 + rng() % 6);
+    d->BeginScene();
+    if (rng() % 2)
+      d->DrawPrimitive(type, rng() % 70, 1 + rng() % 30);
+    else
+      d->DrawIndexedPrimitive(type, 0, rng() % 4, 60 + rng() % 8, rng() % 50, 1 + rng() % 30);
+    d->EndScene();
+  }
+  d->SetStreamSource(0, nullptr, 0, 0);
+  d->SetIndices(nullptr);
+  d->SetTexture(0, nullptr);
+  vb->Release();
+  ib->Release();
+  tex->Release();
+}
+
+TEST(RasterTexture, PerspectiveCorrectCoordinates) {
+  DeviceFixture fx(32, 8);
+  fx.Clear(0xFF000000);
+  fx.SetBlendMode(0);
+  fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  std::vector<uint32_t> ramp(32);
+  for (int i = 0; i < 32; ++i) ramp[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  IDirect3DTexture9* tex = fx.MakeTexture(32, 1, ramp);
+  fx.Device()->SetTexture(0, tex);
+  // Screen x = x / w: the left edge at w 1, the right edge at w 3.
+  const float wl = 1.0f, wr = 3.0f;
+  d3d9test::SpriteVertex v[4] = {{0, 0, 0, wl, 0xFFFFFFFF, 0, 0, 0},
+                                 {32 * wr, 0, 0, wr, 0xFFFFFFFF, 0, 1, 0},
+                                 {32 * wr, 8 * wr, 0, wr, 0xFFFFFFFF, 0, 1, 1},
+                                 {0, 8 * wl, 0, wl, 0xFFFFFFFF, 0, 0, 1}};
+  fx.AddVertexQuad(v);
+  ASSERT_EQ(D3D_OK, fx.FlushQuads());
+  int checked = 0;
+  for (int px = 0; px < 32; ++px) {
+    const double s = px / 32.0;
+    const double u = (s / wr) / ((1 - s) / wl + s / wr);
+    const double texel = u * 32;
+    if (std::fabs(texel - std::round(texel)) < 0.01) continue;
+    EXPECT_EQ(static_cast<uint32_t>(std::floor(texel)), fx.Pixel(px, 4) & 0xFF) << "column " << px;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_EQ(8u, fx.Pixel(16, 4) & 0xFF) << "an affine mapping would read texel 16";
   fx.Device()->SetTexture(0, nullptr);
   tex->Release();
 }

@@ -143,3 +143,37 @@ TEST_F(RenderCore, RenderTargetGetsItsOwnProjection) {
   EXPECT_EQ(OE_FAIL, render.CreateRenderTarget(0, 0, &target, false));
   EXPECT_TRUE(render.Textures().empty());
 }
+
+TEST_F(RenderCore, TruncatedRecordFailsTheReplayAndRewinds) {
+  const uint32_t records[] = {OpBeginScene, OpDrawIndexed, 3, 2};
+  render.Commands().Write(records, sizeof(records));
+  render.ClearCalls();
+  EXPECT_EQ(OE_FAIL, render.Execute());
+  EXPECT_EQ(0u, render.Commands().Position());
+  EXPECT_EQ((std::vector<std::string>{"BeginScene"}), render.CallText());
+}
+
+namespace {
+
+// Fails the index caches' buffers, after the shaders and vertex caches exist.
+class FailingIndexRender : public RecordingRender {
+ public:
+  OEResultEnum CreateIndexBuffer(uint32_t, uint32_t, bool, IndexBufferImpl** out) override {
+    *out = nullptr;
+    return OE_FAIL;
+  }
+};
+
+} // namespace
+
+TEST(RenderInit, FailingStepIsReturnedAndEarlierObjectsAreFreed) {
+  FailingIndexRender render;
+  RenderInitParam param;
+  param.mWidth = 16;
+  param.mHeight = 16;
+  EXPECT_EQ(OE_FAIL, render.InitRender(nullptr, param));
+  EXPECT_NE(nullptr, render.GeomShader());
+  EXPECT_NE(nullptr, render.GetVertexCache<SVertex2D>());
+  EXPECT_EQ(nullptr, render.GetIndexCache16());
+  // The destructor frees what was made (the leak checker watches).
+}

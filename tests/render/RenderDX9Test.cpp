@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace render;
@@ -248,6 +250,68 @@ TEST_F(RenderDX9Fixture, SpritesMatchTheGoldenImage) {
   EXPECT_EQ("", testimg::CompareGolden("render_sprites", front->Pixels(), kWidth, kHeight, front->PitchPixels()));
 }
 
+// Untextured geometry, the tinting shader, additive blending and a scissor
+// in one frame: vertex-format switches, plain and indexed draws and the
+// scissor mapped through the target's scale all reach the device.
+TEST_F(RenderDX9Fixture, MixedStatesMatchTheGoldenImage) {
+  ASSERT_TRUE(render.IsDeviceReady());
+  ASSERT_EQ(OE_OK, render.BeginFrame());
+  const Color clear(0, 0, 0, 1);
+  ASSERT_EQ(OE_OK, render.Clear(ClearTarget, &clear, 1.0f, 0));
+
+  SVertexGeom* g = nullptr;
+  BufferAllocation<VertexBuffer<SVertexGeom>> ga;
+  ASSERT_EQ(OE_OK, render.GetVertexCache<SVertexGeom>()->Allocate(6, &g, &ga));
+  const SVertexGeom triangles[6] = {{2, 2, 0, 0xFFFF0000u},   {30, 2, 0, 0xFF00FF00u},  {2, 30, 0, 0xFF0000FFu},
+                                    {60, 46, 0, 0x80FFFFFFu}, {34, 46, 0, 0x80FFFFFFu}, {60, 20, 0, 0x80FFFFFFu}};
+  std::memcpy(g, triangles, sizeof(triangles));
+  RenderState geom;
+  geom.mShader = render.GeomShader()->GetImpl();
+  geom.mVertexBuffer = ga.mBuffer->GetImpl();
+  geom.mBlendMode = BlendAlpha;
+  render.GeomShader()->SetProjection(render.MutableProjection());
+  render.SetState(&geom, true);
+  ASSERT_EQ(OE_OK, render.Draw(PrimitiveTriangleList, ga.mFirst, 2));
+
+  state.mBlendMode = BlendAdditive;
+  Sprite(20, 10, 0xFF808080u, false);
+  state.mBlendMode = BlendAlpha;
+  state.mScissorEnable = true;
+  state.mScissorRect = math::RectF(40, 4, 8, 30);
+  Sprite(36, 8, 0xFFFFFFFFu, false);
+  state.mScissorEnable = false;
+
+  // Tint: half way from the picture toward the vertex colour.
+  state.mShader = render.TexturedTintShader()->GetImpl();
+  SVertex2D* v = nullptr;
+  uint16_t* ix = nullptr;
+  BufferAllocation<VertexBuffer<SVertex2D>> va;
+  BufferAllocation<IndexBuffer<unsigned short>> ia;
+  ASSERT_EQ(OE_OK, render.GetVertexCache<SVertex2D>()->Allocate(4, &v, &va));
+  ASSERT_EQ(OE_OK, render.GetIndexCache16()->Allocate(6, &ix, &ia));
+  const uint32_t tint = 128u << 8 | (255u - 128u);
+  v[0] = SVertex2D{3.5f, 31.5f, 0, 1, 0xFF0000FFu, tint, 0, 0};
+  v[1] = SVertex2D{19.5f, 31.5f, 0, 1, 0xFF0000FFu, tint, 1, 0};
+  v[2] = SVertex2D{19.5f, 47.5f, 0, 1, 0xFF0000FFu, tint, 1, 1};
+  v[3] = SVertex2D{3.5f, 47.5f, 0, 1, 0xFF0000FFu, tint, 0, 1};
+  const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k = 0; k < 6; ++k) ix[k] = static_cast<uint16_t>(va.mFirst + order[k]);
+  state.mVertexBuffer = va.mBuffer->GetImpl();
+  state.mIndexBuffer = ia.mBuffer->GetImpl();
+  render.SetState(&state, true);
+  render.TexturedTintShader()->SetTexture(texture);
+  render.TexturedTintShader()->SetProjection(render.MutableProjection());
+  ASSERT_EQ(OE_OK, render.DrawIndexed(PrimitiveTriangleList, ia.mFirst, 2, va.mFirst, 4));
+
+  ASSERT_EQ(OE_OK, render.EndFrame());
+  ASSERT_EQ(OE_OK, render.Present());
+  ASSERT_EQ(OE_OK, render.Execute());
+  d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+  EXPECT_EQ("", testimg::CompareGolden("render_states", front->Pixels(), kWidth, kHeight, front->PitchPixels()));
+  // Nothing of the scissored sprite lands right of the scissor.
+  EXPECT_EQ(Shown()[20 * kWidth + 49], 0xFF000000u);
+}
+
 TEST_F(RenderDX9Fixture, BatchingDrawsTheSamePixelsWithFewerDeviceDraws) {
   const uint64_t before = device->DrawCallCount();
   ASSERT_TRUE(Frame(false));
@@ -386,13 +450,19 @@ TEST_F(RenderDX9Fixture, ScreenModeSwitchResizesTheBackBuffer) {
   EXPECT_TRUE(Frame());
 }
 
-TEST_F(RenderDX9Fixture, CompileFailuresAndUndeclaredConstants) {
+TEST_F(RenderDX9Fixture, CompileFailuresLeaveNoImplementation) {
   ShaderImpl* impl = nullptr;
   EXPECT_EQ(OE_FAIL, render.CreateShader("float4 nothing;", d3d9::kGeomPixelShaderText, &impl));
   EXPECT_EQ(nullptr, impl);
   EXPECT_EQ(3u, render.ShaderImpls().size()) << "the discarded implementation left the list";
   EXPECT_EQ(OE_FAIL, render.CreateShader(d3d9::kGeomVertexShaderText, "", &impl));
+  EXPECT_EQ(3u, render.ShaderImpls().size());
+}
 
+// The game's mob shader asked for a constant its program does not declare:
+// every frame must still be replayed to its present.
+TEST_F(RenderDX9Fixture, UndeclaredConstantDoesNotStopLaterFrames) {
+  ShaderImpl* impl = nullptr;
   ASSERT_EQ(OE_OK, render.CreateShader(d3d9::kMobVertexShaderText, d3d9::kMobPixelShaderText, &impl));
   ShaderTextured mob(impl, &render);
   ASSERT_EQ(OE_OK, mob.CreateVariables());
@@ -420,4 +490,34 @@ TEST_F(RenderDX9Fixture, CompileFailuresAndUndeclaredConstants) {
   render.SetState(&state, true);
   render.EmitState();
   render.Commands().Seek(0, base::SeekBegin);
+}
+
+namespace {
+
+void WriteText(const std::string& path, const char* text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST_F(RenderDX9Fixture, ShaderFilePairsLoadThroughTheResourceManager) {
+  WriteText("shaders_ok/VS.hlsl", d3d9::kMobVertexShaderText);
+  WriteText("shaders_ok/PS.hlsl", d3d9::kMobPixelShaderText);
+  WriteText("shaders_bad/VS.hlsl", d3d9::kMobVertexShaderText);
+  WriteText("shaders_bad/PS.hlsl", "float4 pixel_shader() : COLOR0 { return 1; }");
+  {
+    resource::ResourceHandle<ShaderTextured> mob;
+    ASSERT_EQ(OE_OK, render.LoadShader<ShaderTextured>(L"shaders_ok/", mob));
+    ASSERT_TRUE(mob);
+    EXPECT_TRUE(mob->IsLoaded());
+    EXPECT_NE(nullptr, mob->TextureVariable());
+    EXPECT_EQ(4u, render.ShaderImpls().size());
+
+    resource::ResourceHandle<ShaderTextured> bad;
+    EXPECT_EQ(OE_FAIL, render.LoadShader<ShaderTextured>(L"shaders_bad/", bad));
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(4u, render.ShaderImpls().size()) << "the vertex program compiled first went with the failure";
+  }
+  EXPECT_EQ(3u, render.ShaderImpls().size()) << "the last handle unloaded the file shader";
 }

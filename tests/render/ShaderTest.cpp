@@ -113,7 +113,7 @@ TEST_F(Shaders, TexturedShaderNeedsItsSampler) {
 
 TEST_F(Shaders, FileShaderWithoutSourcesFailsToLoadAndLeavesTheSlot) {
   resource::ResourceHandle<Shader> slot;
-  EXPECT_EQ(OE_FAIL, LoadShader<Shader>(&render, L"no/such/folder/", slot));
+  EXPECT_EQ(OE_FAIL, render.LoadShader<Shader>(L"no/such/folder/", slot));
   EXPECT_FALSE(slot);
 }
 
@@ -123,4 +123,22 @@ TEST_F(Shaders, BuiltInShadersAreLoadedWithTheirVariables) {
   EXPECT_EQ(2u, render.TexturedTintShader()->GetImpl()->Variables().size());
   EXPECT_NE(nullptr, render.TexturedTintShader()->TextureVariable());
   EXPECT_EQ(3u, render.ShaderImpls().size());
+}
+
+TEST_F(Shaders, HandedOutBuiltInShadersOutliveTheirHandles) {
+  {
+    resource::ResourceHandle<Shader> geom;
+    resource::ResourceHandle<ShaderTextured> tint;
+    ASSERT_EQ(OE_OK, render.GetGeomShader(geom));
+    ASSERT_EQ(OE_OK, render.GetTexturedTintShader(tint));
+    EXPECT_EQ(render.GeomShader(), geom.Get());
+    EXPECT_EQ(render.TexturedTintShader(), tint.Get());
+    EXPECT_EQ(0, geom.Count());
+    resource::ResourceHandle<ShaderTextured> copy = tint;
+    ASSERT_EQ(OE_OK, render.GetTexturedMultShader(copy));
+    EXPECT_EQ(render.TexturedMultShader(), copy.Get());
+  }
+  // The handles are gone; the shaders are still the renderer's, loaded.
+  EXPECT_TRUE(render.GeomShader()->IsLoaded());
+  EXPECT_TRUE(render.TexturedTintShader()->IsLoaded());
 }

@@ -11,4 +11,11 @@ void CommandBuffer::Resize(uint32_t needed, bool keep) {
   base::MemoryStream::Resize(size, keep);
 }
 
+uint32_t CommandBuffer::Read(void* buffer, uint32_t count) {
+  const uint32_t position = Position();
+  if (position >= mReadLimit) return 0;
+  if (count > mReadLimit - position) count = mReadLimit - position;
+  return base::MemoryStream::Read(buffer, count);
+}
+
 } // namespace render

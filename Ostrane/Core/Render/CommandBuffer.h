@@ -38,6 +38,12 @@ class CommandBuffer : public base::MemoryStream {
  public:
   void Resize(uint32_t needed, bool keep) override;
 
+  // Reads stop at the limit: the capacity past the recorded records holds
+  // stale bytes, which a damaged record must not be able to reach.
+  uint32_t Read(void* buffer, uint32_t count) override;
+  void SetReadLimit(uint32_t limit) { mReadLimit = limit; }
+  void ClearReadLimit() { mReadLimit = 0xFFFFFFFFu; }
+
   // Record helpers; false when the stream took fewer bytes than asked.
   template <class T>
   bool Put(const T& value) {
@@ -47,6 +53,9 @@ class CommandBuffer : public base::MemoryStream {
   bool Get(T& value) {
     return Read(&value, sizeof(T)) == sizeof(T);
   }
+
+ private:
+  uint32_t mReadLimit = 0xFFFFFFFFu;
 };
 
 } // namespace render

@@ -196,8 +196,10 @@ OEResultEnum Render::Execute() {
     mCommands.Seek(0, base::SeekBegin);
     return OE_FAIL;
   }
+  mCommands.SetReadLimit(mCommands.Position());
   mCommands.Seek(0, base::SeekBegin);
   const OEResultEnum result = Replay();
+  mCommands.ClearReadLimit();
   // Rewound on failure too: a stopped replay would otherwise leave the
   // frame's early records to be replayed again before the next frame's.
   mCommands.Seek(0, base::SeekBegin);
@@ -512,6 +514,21 @@ void Render::ResetStates() {
   defaults.mOffsetY = mDefaultOffsetY;
   mRequested = defaults;
   mEmitted = defaults;
+}
+
+OEResultEnum Render::GetGeomShader(resource::ResourceHandle<Shader>& handle) const {
+  handle = resource::ResourceHandle<Shader>::Uncounted(mGeomShader);
+  return OE_OK;
+}
+
+OEResultEnum Render::GetTexturedMultShader(resource::ResourceHandle<ShaderTextured>& handle) const {
+  handle = resource::ResourceHandle<ShaderTextured>::Uncounted(mTexturedMultShader);
+  return OE_OK;
+}
+
+OEResultEnum Render::GetTexturedTintShader(resource::ResourceHandle<ShaderTextured>& handle) const {
+  handle = resource::ResourceHandle<ShaderTextured>::Uncounted(mTexturedTintShader);
+  return OE_OK;
 }
 
 OEResultEnum Render::CreateRenderTarget(uint32_t width, uint32_t height, RenderTarget** out, bool ortho) {

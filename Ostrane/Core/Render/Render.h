@@ -15,6 +15,7 @@
 #include "Ostrane/Core/Render/Color.h"
 #include "Ostrane/Core/Render/CommandBuffer.h"
 #include "Ostrane/Core/Render/RenderTypes.h"
+#include "Ostrane/Core/Resource/ResourceHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -116,6 +117,18 @@ class Render {
   // an image of `container` (keyed by the container's root path and the
   // name); none when the picture cannot be loaded. The caller owns it.
   Image* LoadImage(const std::wstring& path, file::Container* container = nullptr);
+
+  // Gets the shader T of that name from the resource manager, gives it
+  // this renderer and loads it; the slot receives the handle only on
+  // success. Defined in Shader.h.
+  template <class T>
+  OEResultEnum LoadShader(const std::wstring& name, resource::ResourceHandle<T>& slot);
+
+  // Hand out a built-in shader: the handle drops what it held and then holds
+  // the shader uncounted, so it never deletes it. Always 0.
+  OEResultEnum GetGeomShader(resource::ResourceHandle<Shader>& handle) const;
+  OEResultEnum GetTexturedMultShader(resource::ResourceHandle<ShaderTextured>& handle) const;
+  OEResultEnum GetTexturedTintShader(resource::ResourceHandle<ShaderTextured>& handle) const;
 
   // Built-in shaders; none before InitRender.
   Shader* GeomShader() const { return mGeomShader; }

@@ -52,6 +52,10 @@ OEResultEnum Shader::DoUnLoad() {
   return OE_OK;
 }
 
+OEResultEnum ShaderTextured::Release() {
+  return resource::ResourceManager::Instance()->Release<ShaderTextured>(this);
+}
+
 void ShaderTextured::SetTexture(Texture* texture) {
   if (!mTexture || mTexture->mValue == texture) return;
   mTexture->mValue = texture;

@@ -6,6 +6,7 @@
 // is loaded (unloading deletes the implementation and its variables).
 #include "Ostrane/Core/Base/Math/Matrix4.h"
 #include "Ostrane/Core/Base/Result.h"
+#include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Render/ShaderImpl.h"
 #include "Ostrane/Core/Resource/Resource.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
@@ -24,6 +25,9 @@ class Shader : public resource::Resource {
   Shader(ShaderImpl* impl, Render* render);
   ~Shader() override;
 
+  // Hands the shader back to the Shader map. Every shader type the
+  // resource manager makes lives in a map of its own and overrides this for
+  // that map.
   OEResultEnum Release() override;
 
   // OE_FAIL for none.
@@ -51,6 +55,8 @@ class ShaderTextured : public Shader {
   ShaderTextured() = default;
   ShaderTextured(ShaderImpl* impl, Render* render) : Shader(impl, render) {}
 
+  OEResultEnum Release() override;
+
   // Flags the texture variable only when the texture changes.
   void SetTexture(Texture* texture);
   OEResultEnum CreateVariables() override;
@@ -64,13 +70,11 @@ class ShaderTextured : public Shader {
   ShaderTextureVariable<1>* mTexture = nullptr;
 };
 
-// Gets T from the resource manager, gives it the renderer and loads it; the
-// caller's slot receives the handle only on success.
 template <class T>
-OEResultEnum LoadShader(Render* render, const std::wstring& name, resource::ResourceHandle<T>& slot) {
+OEResultEnum Render::LoadShader(const std::wstring& name, resource::ResourceHandle<T>& slot) {
   resource::ResourceHandle<T> handle = resource::ResourceManager::Instance()->Get<T>(name);
   if (!handle) return OE_FAIL;
-  OE_RETURN_IF_FAILED(handle->SetRender(render));
+  OE_RETURN_IF_FAILED(handle->SetRender(this));
   if (!handle->IsLoaded()) OE_RETURN_IF_FAILED(handle->Load());
   slot = handle;
   return OE_OK;

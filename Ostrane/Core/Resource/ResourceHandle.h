@@ -60,6 +60,10 @@ class ResourceHandle {
     }
   }
 
+  // A handle that counts nothing and so never hands its resource back: for
+  // resources owned elsewhere, such as the renderer's built-in shaders.
+  static ResourceHandle Uncounted(T* resource) { return ResourceHandle(resource, nullptr); }
+
   T* Get() const { return mResource; }
   T* operator->() const { return mResource; }
   T& operator*() const { return *mResource; }
