@@ -4,6 +4,7 @@
 
 #include "Ostrane/Core/App/Application.h"
 #include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/Graphics.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
@@ -103,23 +104,22 @@ BENCHMARK(BM_Particles5000RotatedAdditive)->Unit(benchmark::kMicrosecond);
 
 void BM_Background2000Sprites(benchmark::State& state) {
   Frame frame;
-  render::Image* image = nullptr;
-  if (render::LoadImageOn(&frame.render, kDataFolder + L"page0.png", &image) != OE_OK || !image) {
+  std::unique_ptr<render::Image> image(frame.render.LoadImage(kDataFolder + L"page0.png"));
+  if (!image) {
     state.SkipWithError("picture did not load");
     return;
   }
   for (auto _ : state) {
     frame.Run([&](render::Graphics& g) {
-      g.DrawImageInRect(image, math::RectF(0, 0, 1024, 768));
+      g.DrawImageInRect(image.get(), math::RectF(0, 0, 1024, 768));
       for (int i = 0; i < 2000; ++i) {
-        g.DrawImage(image, math::RectF(8, 0, 8, 10))
+        g.DrawImage(image.get(), math::RectF(8, 0, 8, 10))
             .Translate(math::Point2(static_cast<float>((i * 37) % 1000), static_cast<float>((i * 53) % 750)))
             .Scale(1.5f);
       }
     });
   }
   state.SetItemsProcessed(state.iterations() * 2001);
-  render::DeleteImage(image);
 }
 BENCHMARK(BM_Background2000Sprites)->Unit(benchmark::kMicrosecond);
 

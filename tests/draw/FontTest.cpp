@@ -4,6 +4,7 @@
 #include "FontFixture.h"
 
 #include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Render/Image.h"
 
 #include "Ostrane/Core/App/Application.h"
 
@@ -30,11 +31,6 @@ class FontTest : public DrawFixture {
   }
   void SetUp() override {
     DrawFixture::SetUp();
-    render::Image* probe = nullptr;
-    if (render::LoadImageOn(&render, kDataFolder + L"page0.png", &probe) != OE_OK) {
-      GTEST_SKIP() << "this build cannot load pictures";
-    }
-    render::DeleteImage(probe);
     ASSERT_EQ(OE_OK, Load(font, MakeFnt()));
     graphics->mFont = &font;
   }
@@ -296,7 +292,7 @@ TEST_F(FontTest, TextureCoordinatesUndoTheFontScale) {
   EndAndReplay();
   const std::vector<render::SVertex2D> v = DrawnVertices<render::SVertex2D>();
   ASSERT_EQ(6u, v.size());
-  const float tw = static_cast<float>(render::ImageWidth(scaled.Pages()[0]));
+  const float tw = static_cast<float>(scaled.Pages()[0]->Width());
   EXPECT_FLOAT_EQ(8.0f / tw, v[0].u);
   EXPECT_FLOAT_EQ(16.0f / tw, v[1].u);
 }

@@ -4,8 +4,6 @@
 // OSTRANE_UPDATE_GOLDEN=1 rewrites the images; a mismatch leaves the actual
 // picture in golden_actual/.
 #include "Ostrane/Core/App/Application.h"
-
-#if __has_include("Ostrane/Core/Render/Image.h")
 #include "Ostrane/Core/Base/Math/Transform2D.h"
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/DX9/RenderDX9.h"
@@ -64,8 +62,8 @@ class GoldenTest : public ::testing::Test {
   }
 
   render::Image* LoadImage(const std::wstring& path) {
-    render::Image* image = nullptr;
-    EXPECT_EQ(OE_OK, render.LoadImage(path, nullptr, &image, nullptr)) << std::string(path.begin(), path.end());
+    render::Image* image = render.LoadImage(path);
+    EXPECT_TRUE(image) << std::string(path.begin(), path.end());
     images.emplace_back(image);
     return image;
   }
@@ -147,19 +145,33 @@ TEST_F(GoldenTest, TextInAlignmentsAndWraps) {
   ASSERT_TRUE(f);
   const std::wstring title = L"Ramparts";
   const std::wstring para = L"Towers hold the road while waves of raiders walk the paths.";
+  // Drawn at half size: every object is moved by twice its place, then
+  // scaled by 0.5 about the origin.
   Frame([&](render::Graphics& g) {
     g.mFont = f;
-    g.DrawText(title).Translate(math::Point2(4, 2));
+    g.DrawText(title).Translate(math::Point2(8, 4)).Scale(0.5f);
     {
-      auto param = g.DrawText(title).Translate(math::Point2(252, 2));
+      auto param = g.DrawText(title).Translate(math::Point2(504, 4)).Scale(0.5f);
       param->mAlignX = 1;
     }
     g.SetColor(1.0f, 0.9f, 0.4f, 1.0f);
-    g.DrawText(para, 120.0f, 10.0f, render::TextAlignLeft, true).Translate(math::Point2(4, 32));
+    g.DrawText(para, 240.0f, 20.0f, render::TextAlignLeft, true).Translate(math::Point2(8, 48)).Scale(0.5f);
     g.SetColor(0.6f, 1.0f, 0.7f, 1.0f);
-    g.DrawText(para, 120.0f, 0.0f, render::TextAlignCentre, true).Translate(math::Point2(132, 32));
+    g.DrawText(para, 240.0f, 0.0f, render::TextAlignCentre, true).Translate(math::Point2(264, 48)).Scale(0.5f);
     g.SetColor(1.0f, 1.0f, 1.0f, 0.8f);
-    g.DrawText(para, 240.0f, 0.0f, render::TextAlignJustify, true).Translate(math::Point2(8, 130)).Scale(1.0f);
+    {
+      // Justified to the wrap width rather than to the widest line.
+      auto param = g.DrawText(para, 480.0f, 0.0f, render::TextAlignJustify, true)
+                       .Translate(math::Point2(16, 250))
+                       .Scale(0.5f);
+      param->mStyle.shrinkToText = false;
+    }
+    g.SetColor(1.0f, 0.5f, 0.5f, 1.0f);
+    {
+      auto param = g.DrawText(title).Translate(math::Point2(256, 370)).Scale(0.5f);
+      param->mAlignX = 2;
+      param->mAlignY = 3;
+    }
   });
   EXPECT_EQ("", Compare("draw_text"));
 }
@@ -172,7 +184,7 @@ TEST_F(GoldenTest, ParticlesAtFixedTimes) {
     const char* name;
     float x, y;
     double seconds;
-  } shots[] = {{"build", 50, 120, 0.15}, {"explosion", 130, 100, 0.2}, {"portal_1", 210, 100, 0.0},
+  } shots[] = {{"build", 50, 120, 0.15}, {"upgrade", 130, 100, 0.3}, {"portal_1", 210, 100, 0.0},
                {"onFire", 60, 40, 0.5}};
   std::vector<std::unique_ptr<render::ParticleEmitter>> emitters;
   for (const Shot& s : shots) {
@@ -183,18 +195,37 @@ TEST_F(GoldenTest, ParticlesAtFixedTimes) {
     for (double t = 0.0; t < s.seconds; t += 0.05) emitters.back()->Update(0.05);
   }
   Frame([&](render::Graphics& g) {
-    for (auto& e : emitters) g.DrawParticles(e.get());
+    for (auto& e : emitters) {
+      int32_t count = 0;
+      {
+        auto param = g.DrawParticles(e.get());
+        param->mOutCount = &count;
+      }
+      EXPECT_GT(count, 0);
+    }
   });
   EXPECT_EQ("", Compare("draw_particles"));
+}
+
+// The game's six fonts and its effect file, as the generator writes them,
+// load through the file manager.
+TEST_F(GoldenTest, GeneratedGameDataLoads) {
+  for (const wchar_t* name : {L"main_32_1", L"main_32_2", L"main_42_1", L"main_42_2", L"main_42_3", L"main_80"}) {
+    render::BMFont* f = LoadFont(std::wstring(L"gamedata/td/data/fonts/") + name);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->IsLoaded());
+    EXPECT_TRUE(f->HasGlyph('A'));
+    EXPECT_GT(f->GetSize(), 0.0f);
+    font = resource::ResourceHandle<render::BMFont>();
+  }
+  render::ParticleSystem* system = render::ParticleSystem::Instance();
+  system->mFolder = "gamedata/td/fx/";
+  system->Load("fx2", &render);
+  EXPECT_GE(system->Emitters().size(), 16u);
+  ASSERT_GT(system->AtlasCount(), 0u);
+  for (size_t i = 0; i < system->AtlasCount(); ++i) EXPECT_NE(nullptr, system->GetAtlas(static_cast<int32_t>(i)));
 }
 
 } // namespace
 } // namespace draw_test
 
-#else
-#include <gtest/gtest.h>
-
-app::Application* CreateApplication() { return nullptr; }
-
-TEST(GoldenTest, NeedsPictures) { GTEST_SKIP() << "this build cannot load pictures"; }
-#endif

@@ -4,6 +4,7 @@
 #include "DrawFixture.h"
 
 #include "Ostrane/Core/Base/Math/Transform3D.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 
 namespace draw_test {

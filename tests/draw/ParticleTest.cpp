@@ -25,18 +25,13 @@ class ParticleTest : public DrawFixture {
  protected:
   void SetUp() override {
     DrawFixture::SetUp();
-    render::Image* probe = nullptr;
-    if (render::LoadImageOn(&render, std::wstring(OSTRANE_TEST_DATA L"/data/page0.png"), &probe) != OE_OK) {
-      GTEST_SKIP() << "this build cannot load pictures";
-    }
-    render::DeleteImage(probe);
-    Reload(OSTRANE_TEST_DATA "/../particles/data/");
+    Reload(OSTRANE_TEST_DATA "/data/");
   }
   void TearDown() override { system->ReleaseAtlases(); }
   void Reload(const std::string& folder) {
     system->ReleaseAtlases();
     system->mFolder = folder;
-    const std::string text = ReadFile(OSTRANE_TEST_DATA "/../particles/data/example.ptc");
+    const std::string text = ReadFile(OSTRANE_TEST_DATA "/data/effects.ptc");
     ASSERT_FALSE(text.empty());
     system->LoadFromMemory(text.data(), text.size(), &render);
   }

@@ -7,6 +7,7 @@
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/FileContainer.h"
 #include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
 
@@ -73,7 +74,7 @@ BMFont::~BMFont() { DeletePages(); }
 OEResultEnum BMFont::Release() { return resource::ResourceManager::Instance()->Release<BMFont>(this); }
 
 void BMFont::DeletePages() {
-  for (Image* page : mPages) DeleteImage(page);
+  for (Image* page : mPages) delete page;
   mPages.clear();
 }
 
@@ -161,11 +162,13 @@ OEResultEnum BMFont::LoadDescription(const char* text, size_t size, const std::w
       std::string file;
       if (!ReadUnsigned(page, "id", id) || id >= pageCount || !ReadText(page, "file", file)) return OE_FAIL;
       if (!mRender) return OE_FAIL;
-      Image* image = nullptr;
-      const OEResultEnum loaded = LoadImageOn(mRender, folder + base::ToWide(file, base::Utf8), &image);
-      if (loaded != OE_OK) return loaded;
+      Image* image = mRender->LoadImage(folder + base::ToWide(file, base::Utf8));
+      if (!image) {
+        OE_LOG_BLOCK(L"font %s: page %s did not load\n", Name(), base::ToWide(file, base::Utf8));
+        return OE_FAIL;
+      }
       // A page id given twice keeps the later picture.
-      DeleteImage(mPages[id]);
+      delete mPages[id];
       mPages[id] = image;
     }
 

@@ -8,27 +8,12 @@
 
 #include <cmath>
 
-#if __has_include("Ostrane/Core/Render/Image.h")
 #include "Ostrane/Core/Render/Image.h"
-#define OSTRANE_HAVE_IMAGE 1
-#endif
 
 namespace render {
 
 namespace {
 
-#if OSTRANE_HAVE_IMAGE
-template <class R>
-auto CallLoadImage(R* render, const std::wstring& path, Image** out, int)
-    -> decltype(render->LoadImage(path, nullptr, out, nullptr)) {
-  return render->LoadImage(path, nullptr, out, nullptr);
-}
-#endif
-template <class R>
-OEResultEnum CallLoadImage(R*, const std::wstring&, Image** out, long) {
-  *out = nullptr;
-  return OE_FAIL;
-}
 
 constexpr float kNearZero = 0.0002f;
 
@@ -105,30 +90,10 @@ uint32_t PrimitiveCountOf(int32_t type, uint32_t n) {
 
 // --- Image ---
 
-#if OSTRANE_HAVE_IMAGE
-int32_t ImageWidth(const Image* image) { return image ? image->Width() : 0; }
-int32_t ImageHeight(const Image* image) { return image ? image->Height() : 0; }
-Texture* ImageTexture(const Image* image) { return image ? image->GetTexture() : nullptr; }
-OEResultEnum RemapImageAtlasUV(const Image* image, void* vertices, uint32_t count, uint32_t channel,
-                               const VertexFormat& format) {
-  return image->RemapAtlasUV(vertices, count, channel, format);
-}
-void DeleteImage(Image* image) { delete image; }
-#else
-int32_t ImageWidth(const Image*) { return 0; }
-int32_t ImageHeight(const Image*) { return 0; }
-Texture* ImageTexture(const Image*) { return nullptr; }
-OEResultEnum RemapImageAtlasUV(const Image*, void*, uint32_t, uint32_t, const VertexFormat&) { return OE_FAIL; }
-void DeleteImage(Image*) {}
-#endif
-
-OEResultEnum LoadImageOn(Render* render, const std::wstring& path, Image** out) {
-  return CallLoadImage(render, path, out, 0);
-}
 
 DrawImageParam::DrawImageParam(Graphics* graphics, const Image* image) : mImage(image) {
   Bind(graphics);
-  if (image) mSource = math::RectF(0.0f, 0.0f, static_cast<float>(ImageWidth(image)), static_cast<float>(ImageHeight(image)));
+  if (image) mSource = math::RectF(0.0f, 0.0f, static_cast<float>(image->Width()), static_cast<float>(image->Height()));
 }
 
 DrawImageParam::DrawImageParam(const DrawImageParam& other)
@@ -138,7 +103,7 @@ DrawImageParam::DrawImageParam(const DrawImageParam& other)
 }
 
 OEResultEnum DrawImageParam::Draw(DrawParam* wrapper) {
-  if (!mImage || !mBoundGraphics || !ImageTexture(mImage)) return OE_FAIL;
+  if (!mImage || !mBoundGraphics || !mImage->GetTexture()) return OE_FAIL;
   Graphics* g = mBoundGraphics;
   ShaderTextured* shader = g->GetShader();
   VertexCache2D* vertexCache = mBoundRender->GetVertexCache<SVertex2D>();
@@ -154,8 +119,8 @@ OEResultEnum DrawImageParam::Draw(DrawParam* wrapper) {
   const float w = mSource.width, h = mSource.height;
   const float dx = mAlignX == 1 ? -w : (mAlignX == 2 ? -0.5f * w : 0.0f);
   const float dy = mAlignY == 1 ? -h : (mAlignY == 2 ? -0.5f * h : 0.0f);
-  const float iw = static_cast<float>(ImageWidth(mImage));
-  const float ih = static_cast<float>(ImageHeight(mImage));
+  const float iw = static_cast<float>(mImage->Width());
+  const float ih = static_cast<float>(mImage->Height());
   float uL = mSource.x / iw, vT = mSource.y / ih;
   float uR = (mSource.x + mSource.width) / iw, vB = (mSource.y + mSource.height) / ih;
   if (mFlipX) std::swap(uL, uR);
@@ -173,7 +138,7 @@ OEResultEnum DrawImageParam::Draw(DrawParam* wrapper) {
   for (int i = 0; i < 6; ++i) indices[i] = order[i];
 
   const VertexFormat& format = SVertex2D::Format();
-  OE_RETURN_IF_FAILED(RemapImageAtlasUV(mImage, v, 4, 0, format));
+  OE_RETURN_IF_FAILED(mImage->RemapAtlasUV(v, 4, 0, format));
   if (wrapper) OE_RETURN_IF_FAILED(wrapper->TransformVertices(v, format, 4));
   OE_RETURN_IF_FAILED(ApplyTransform3D(v, format, 4));
   OE_RETURN_IF_FAILED(ApplyHalfPixelOffset(v, format, 4));
@@ -182,7 +147,7 @@ OEResultEnum DrawImageParam::Draw(DrawParam* wrapper) {
   SetIndexBuffer(indexAllocation.mBuffer->GetImpl());
   SetShaderImpl(shader->GetImpl());
   OE_RETURN_IF_FAILED(ApplyState());
-  shader->SetTexture(ImageTexture(mImage));
+  shader->SetTexture(mImage->GetTexture());
   OE_RETURN_IF_FAILED(ApplyProjection(shader));
   return mBoundRender->DrawIndexed(PrimitiveTriangleList, indexAllocation.mFirst, indexAllocation.mCount / 3,
                                    vertexAllocation.mFirst, vertexAllocation.mCount);

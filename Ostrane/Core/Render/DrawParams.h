@@ -26,17 +26,6 @@ namespace render {
 class Font;
 class Image;
 class ParticleEmitter;
-class Render;
-class Texture;
-
-// The drawing code's only contact with images (pages, atlases, pictures).
-int32_t ImageWidth(const Image* image);
-int32_t ImageHeight(const Image* image);
-Texture* ImageTexture(const Image* image);
-OEResultEnum RemapImageAtlasUV(const Image* image, void* vertices, uint32_t count, uint32_t channel,
-                               const VertexFormat& format);
-OEResultEnum LoadImageOn(Render* render, const std::wstring& path, Image** out);
-void DeleteImage(Image* image);
 
 class DrawParam {
  public:

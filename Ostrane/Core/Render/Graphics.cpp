@@ -2,7 +2,9 @@
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/Math/Transform3D.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Shader.h"
 #include "Ostrane/Core/Render/Texture.h"
 
@@ -135,8 +137,8 @@ DrawUntransformedParam<DrawImageParam> Graphics::DrawImage(const Image* image, c
 DrawTransform2DParam<DrawImageParam> Graphics::DrawImageInRect(const Image* image, const math::RectF& destination) {
   DrawImageParam payload(this, image);
   math::Transform2D transform;
-  const float w = image ? static_cast<float>(ImageWidth(image)) : 0.0f;
-  const float h = image ? static_cast<float>(ImageHeight(image)) : 0.0f;
+  const float w = image ? static_cast<float>(image->Width()) : 0.0f;
+  const float h = image ? static_cast<float>(image->Height()) : 0.0f;
   transform.Scale(w != 0.0f ? destination.width / w : 0.0f, h != 0.0f ? destination.height / h : 0.0f);
   transform.Translate(destination.x, destination.y);
   return DrawTransform2DParam<DrawImageParam>(payload, transform, true);

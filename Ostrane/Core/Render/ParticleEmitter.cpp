@@ -3,6 +3,7 @@
 #include "Ostrane/Core/Render/Color.h"
 #include "Ostrane/Core/Render/DrawParams.h"
 #include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Render/Shader.h"
@@ -110,7 +111,7 @@ OEResultEnum ParticleEmitter::Render(Graphics* graphics, DrawParam* wrapper, Par
       const Image* atlas = mSystem ? mSystem->GetAtlas(list.texture_id) : nullptr;
       if (atlas) {
         graphics->SetBlendMode(list.intense ? BlendAdditive : BlendAlpha);
-        shader->SetTexture(ImageTexture(atlas));
+        shader->SetTexture(atlas->GetTexture());
         int32_t left = list.count;
         while (left > 0) {
           const int32_t n = std::min(left, kMaxBatchParticles);

@@ -5,7 +5,7 @@
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/FileContainer.h"
 #include "Ostrane/Core/File/FileManager.h"
-#include "Ostrane/Core/Render/DrawParams.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/Render.h"
 
@@ -62,10 +62,8 @@ void ParticleSystem::LoadFromMemory(const char* data, size_t size, Render* rende
     Image* image = nullptr;
     if (Magic_GetStaticAtlas(file, i, &atlas) == MAGIC_SUCCESS && atlas.file && render) {
       const std::wstring imagePath = base::ToWide(mFolder + atlas.file, base::Bytes);
-      if (LoadImageOn(render, imagePath, &image) != OE_OK) {
-        OE_LOG_BLOCK(L"particle atlas %s failed to load\n", imagePath);
-        image = nullptr;
-      }
+      image = render->LoadImage(imagePath);
+      if (!image) OE_LOG_BLOCK(L"particle atlas %s failed to load\n", imagePath);
     }
     // The slot stays even without an image: lists name atlases by index.
     mAtlases.push_back(image);
@@ -108,7 +106,7 @@ ParticleEmitter* ParticleSystem::CreateEmitter(const std::string& name) const {
 }
 
 void ParticleSystem::ReleaseAtlases() {
-  for (Image* image : mAtlases) DeleteImage(image);
+  for (Image* image : mAtlases) delete image;
   mAtlases.clear();
 }
 

@@ -1,6 +1,7 @@
 // Line breaking, measuring, alignment and glyph quads of a bitmap font.
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Render/Shader.h"
 
@@ -180,7 +181,7 @@ OEResultEnum BMFont::DrawText(Graphics* graphics, DrawTextParam* payload, const 
       OE_RETURN_IF_FAILED(payload->TransformVertices(vertices, format, vertexCount));
       OE_RETURN_IF_FAILED(ApplyHalfPixelOffset(vertices, format, vertexCount));
     }
-    shader->SetTexture(ImageTexture(mPages[runs[runIndex - 1].page]));
+    shader->SetTexture(mPages[runs[runIndex - 1].page]->GetTexture());
     SetVertexBuffer(vertexAllocation.mBuffer->GetImpl());
     SetIndexBuffer(indexAllocation.mBuffer->GetImpl());
     OE_RETURN_IF_FAILED(ApplyState());
@@ -227,8 +228,8 @@ OEResultEnum BMFont::DrawText(Graphics* graphics, DrawTextParam* payload, const 
         OE_RETURN_IF_FAILED(vertexCache->Allocate(run.count * 4, &vertices, &vertexAllocation));
         OE_RETURN_IF_FAILED(indexCache->Allocate(run.count * 6, &indices, &indexAllocation));
         const Image* page = mPages[run.page];
-        texW = static_cast<float>(ImageWidth(page)) * mScale;
-        texH = static_cast<float>(ImageHeight(page)) * mScale;
+        texW = static_cast<float>(page->Width()) * mScale;
+        texH = static_cast<float>(page->Height()) * mScale;
         quadsLeft = run.count;
         written = 0;
         open = true;
