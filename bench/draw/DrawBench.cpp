@@ -1,14 +1,18 @@
-// Frame times of the drawing context on one core: record the frame through
-// the render core and replay it on the recording back end.
+// Frame times of the drawing context on one core. Each scene is recorded
+// through the render core and replayed twice over: on the recording back end
+// (the cost of the context, the fonts, the particle wrapper and the core) and
+// on the Direct3D 9 back end with the software device (the whole frame,
+// rasterising included).
 #include "draw/FontFixture.h"
+#include "draw/PictureRecordingRender.h"
 
 #include "Ostrane/Core/App/Application.h"
 #include "Ostrane/Core/Render/BMFont.h"
-#include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Render/DX9/RenderDX9.h"
 #include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
-#include "Ostrane/Core/Render/RecordingRender.h"
 #include "Ostrane/Core/Render/Shader.h"
 
 #include <benchmark/benchmark.h>
@@ -22,16 +26,27 @@ namespace {
 
 const std::wstring kDataFolder = std::wstring(OSTRANE_BENCH_DATA L"/data/");
 
+class SoftwareRender : public render::RenderDX9 {
+ protected:
+  void QueryWindow(bool* windowed, bool* minimized, bool* active) override {
+    *windowed = true;
+    *minimized = false;
+    *active = true;
+  }
+  void Sleep(uint32_t) override {}
+};
+
+template <class R>
 struct Frame {
   Frame() {
     render::RenderInitParam param;
     param.mWidth = 1024;
     param.mHeight = 768;
-    render.InitRender(nullptr, param);
+    ok = render.InitRender(nullptr, param) == OE_OK;
   }
   template <class F>
   void Run(F&& draw) {
-    render.ClearCalls();
+    if constexpr (std::is_base_of<render::RecordingRender, R>::value) render.ClearCalls();
     render.BeginFrame();
     {
       render::Graphics g(&render);
@@ -41,15 +56,19 @@ struct Frame {
     render.Present();
     render.Execute();
   }
-  render::RecordingRender render;
+  R render;
+  bool ok = false;
 };
 
+using Recording = draw_test::PictureRecordingRender;
+
+template <class R>
 void BM_Text2000Glyphs(benchmark::State& state) {
-  Frame frame;
+  Frame<R> frame;
   render::BMFont font;
   font.mRender = &frame.render;
   const std::string fnt = draw_test::MakeFnt();
-  if (font.LoadDescription(fnt.data(), fnt.size(), kDataFolder, 1.0f) != OE_OK) {
+  if (!frame.ok || font.LoadDescription(fnt.data(), fnt.size(), kDataFolder, 1.0f) != OE_OK) {
     state.SkipWithError("font did not load");
     return;
   }
@@ -65,10 +84,12 @@ void BM_Text2000Glyphs(benchmark::State& state) {
     });
   }
   state.SetItemsProcessed(state.iterations() * 2000);
+  font.UnLoad();
 }
-BENCHMARK(BM_Text2000Glyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Text2000Glyphs, Recording)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Text2000Glyphs, SoftwareRender)->Unit(benchmark::kMicrosecond);
 
-const char kSparks[] = R"(<particles version="1">
+const char kStorm[] = R"(<particles version="1">
   <atlas file="page0.png" columns="8" rows="6"/>
   <effect name="storm" duration="10" loop="1" prerun="2" seed="3">
     <emitter atlas="0" frame="0 7" frameMode="random" blend="add" max="5000" burst="5000" life="100"
@@ -76,13 +97,14 @@ const char kSparks[] = R"(<particles version="1">
   </effect>
 </particles>)";
 
+template <class R>
 void BM_Particles5000RotatedAdditive(benchmark::State& state) {
-  Frame frame;
+  Frame<R> frame;
   render::ParticleSystem* system = render::ParticleSystem::Instance();
   system->mFolder = std::string(OSTRANE_BENCH_DATA "/data/");
-  system->LoadFromMemory(kSparks, sizeof(kSparks) - 1, &frame.render);
+  system->LoadFromMemory(kStorm, sizeof(kStorm) - 1, &frame.render);
   std::unique_ptr<render::ParticleEmitter> emitter(system->CreateEmitter("storm"));
-  if (!emitter) {
+  if (!frame.ok || !emitter || !system->GetAtlas(0)) {
     state.SkipWithError("effect did not load");
     return;
   }
@@ -100,12 +122,14 @@ void BM_Particles5000RotatedAdditive(benchmark::State& state) {
   emitter.reset();
   system->ReleaseAtlases();
 }
-BENCHMARK(BM_Particles5000RotatedAdditive)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Particles5000RotatedAdditive, Recording)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Particles5000RotatedAdditive, SoftwareRender)->Unit(benchmark::kMicrosecond);
 
+template <class R>
 void BM_Background2000Sprites(benchmark::State& state) {
-  Frame frame;
-  std::unique_ptr<render::Image> image(frame.render.LoadImage(kDataFolder + L"page0.png"));
-  if (!image) {
+  Frame<R> frame;
+  std::unique_ptr<render::Image> image(frame.render.LoadImage(kDataFolder + L"sprite.png"));
+  if (!frame.ok || !image) {
     state.SkipWithError("picture did not load");
     return;
   }
@@ -113,15 +137,16 @@ void BM_Background2000Sprites(benchmark::State& state) {
     frame.Run([&](render::Graphics& g) {
       g.DrawImageInRect(image.get(), math::RectF(0, 0, 1024, 768));
       for (int i = 0; i < 2000; ++i) {
-        g.DrawImage(image.get(), math::RectF(8, 0, 8, 10))
+        g.DrawImage(image.get(), math::RectF(0, 0, 16, 16))
             .Translate(math::Point2(static_cast<float>((i * 37) % 1000), static_cast<float>((i * 53) % 750)))
-            .Scale(1.5f);
+            .Scale(1.0f);
       }
     });
   }
   state.SetItemsProcessed(state.iterations() * 2001);
 }
-BENCHMARK(BM_Background2000Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Background2000Sprites, Recording)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Background2000Sprites, SoftwareRender)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,9 +2,8 @@
 // A recording renderer for a 1024 x 768 screen with a frame begun, and a
 // drawing context over it.
 #include "Ostrane/Core/Render/Graphics.h"
-#include "Ostrane/Core/Render/HitMask.h"
-#include "Ostrane/Core/Render/ImageData.h"
 #include "Ostrane/Core/Render/RecordingRender.h"
+#include "draw/PictureRecordingRender.h"
 #include "Ostrane/Core/Render/Shader.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +15,6 @@
 
 namespace draw_test {
 
-// The recording back end's textures refuse decoded pictures; this one takes
-// them (size and pixels), so fonts and atlases load from real files.
-class PictureTexture : public render::RecordingTexture {
- public:
-  using RecordingTexture::RecordingTexture;
-  OEResultEnum Create(render::ImageData& data) override {
-    mWidth = static_cast<uint32_t>(data.Width());
-    mHeight = static_cast<uint32_t>(data.Height());
-    mPixels.assign(data.PixelBytes() / 4 + 1, 0);
-    render::HitMask mask(mWidth * mHeight);
-    return data.Fill(mWidth * 4, mPixels.data(), mask);
-  }
-  std::vector<uint32_t> mPixels;
-};
-
-class PictureRecordingRender : public render::RecordingRender {
- public:
-  OEResultEnum CreateTexture(render::Texture** out) override {
-    *out = new PictureTexture(this);
-    return OE_OK;
-  }
-};
 
 class DrawFixture : public ::testing::Test {
  protected:
