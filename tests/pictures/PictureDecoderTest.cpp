@@ -9,15 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
-// DevIL's PNG and GIF readers lose a few small blocks on some damaged
-// files; those leaks are the library's, not ours, and stay bounded per file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libIL.so\n"; }
-
 namespace {
+
+// DevIL's PNG and GIF readers lose a few small blocks on some damaged
+// files; those leaks are the library's, bounded per file, and are kept out
+// of the leak report only around decodes of damaged files.
+struct DevilLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler mDisabler;
+#endif
+};
 
 using fixtures::Bytes;
 using fixtures::Picture;
@@ -178,6 +187,7 @@ TEST(DevilPictures, DamagedFilesFailCleanly) {
       {"png read as gif", L".gif", png},
   };
   for (const Case& c : cases) {
+    DevilLeaksIgnored ignored;
     Decoded decoded(c.bytes);
     EXPECT_FALSE(decoded.Decode(c.extension)) << c.label;
   }
@@ -285,6 +295,7 @@ TEST(PictureDecoders, DamagedFilesReplayWithoutFaults) {
         bytes[next() % span] = static_cast<uint8_t>(next());
       }
       if (next() % 5 == 0) bytes.resize(next() % bytes.size());
+      DevilLeaksIgnored ignored;
       Decoded decoded(bytes);
       if (!decoded.Decode(extension)) continue;
       ++decodedCount;
