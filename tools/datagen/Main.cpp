@@ -2,6 +2,7 @@
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
+#include "SettingsGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameSettings(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;
