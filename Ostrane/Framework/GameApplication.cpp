@@ -7,12 +7,16 @@
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
-#include "Ostrane/Framework/BoardStack.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
+#include "Ostrane/Gui/BaseBoard.h"
+#include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Framework/PackScreen.h"
 #include "Ostrane/Framework/Renderer.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace framework {
 
@@ -30,7 +34,23 @@ GameApplication::~GameApplication() {
   mRenderTarget = nullptr;
   delete mInput;
   mInput = nullptr;
-  // The root board is always held or queued by the stack, which deletes it.
+  // The manager deletes no frame of its own accord: the managed ones go
+  // with RemoveAllFrames, those only queued (a root board set after the
+  // last update) are deleted here, each once.
+  if (mFrames) {
+    std::vector<widget::Frame*> queued;
+    for (const auto& addition : mFrames->GetQueuedAdditions()) queued.push_back(addition.frame);
+    for (const auto& removal : mFrames->GetQueuedRemovals()) {
+      if (removal.deleteFrame) queued.push_back(removal.frame);
+    }
+    queued.erase(std::remove_if(queued.begin(), queued.end(),
+                                [this](const widget::Frame* frame) { return mFrames->IsManaged(frame); }),
+                 queued.end());
+    std::sort(queued.begin(), queued.end());
+    queued.erase(std::unique(queued.begin(), queued.end()), queued.end());
+    mFrames->RemoveAllFrames(true, true);
+    for (widget::Frame* frame : queued) delete frame;
+  }
   mRootBoard = nullptr;
   delete mFrames;
   mFrames = nullptr;
@@ -44,6 +64,21 @@ GameApplication::~GameApplication() {
 render::Render* GameApplication::CreateRender() { return CreateRenderer(); }
 
 OEResultEnum GameApplication::Init() {
+  const OEResultEnum result = StartUp();
+  // Without the frame loop nothing would close the window before exit, and
+  // the platform's window list is gone by the time the application is
+  // destroyed.
+  if ((result != OE_OK || IsStopRequested()) && mWindow) CloseWindowNow();
+  return result;
+}
+
+void GameApplication::CloseWindowNow() {
+  base::Task* window = mWindow;
+  window->Finish();
+  window->Update(0.0f);
+}
+
+OEResultEnum GameApplication::StartUp() {
   const std::vector<std::wstring>& arguments = Arguments();
   file::FileManager* files = file::FileManager::Instance();
   if (!arguments.empty() && arguments[0] == L"--data_path") {
@@ -109,7 +144,7 @@ OEResultEnum GameApplication::Init() {
     return result;
   }
   AddChild(mWindow);
-  mFrames = new BoardStack();
+  mFrames = new widget::FrameManager();
 
   if (!arguments.empty() && arguments[0] == L"--pack") return InitPack();
 
@@ -150,12 +185,12 @@ OEResultEnum GameApplication::ReadSettings() {
   return OE_OK;
 }
 
-OEResultEnum GameApplication::SetRootBoard(Board* board) {
+OEResultEnum GameApplication::SetRootBoard(widget::BaseBoard* board) {
   if (!board || !mFrames) {
     delete board;
     return OE_FAIL;
   }
-  if (mRootBoard) OE_RETURN_IF_FAILED(mFrames->RemoveBoard(mRootBoard, true));
+  if (mRootBoard) OE_RETURN_IF_FAILED(mFrames->RemoveFrame(mRootBoard, true, true));
   mRootBoard = board;
   board->SetRect(mRootRect);
   if (const OEResultEnum result = board->Init()) {
@@ -164,10 +199,13 @@ OEResultEnum GameApplication::SetRootBoard(Board* board) {
     mRootBoard = nullptr;
     return result;
   }
-  return mFrames->AddBoard(board);
+  return mFrames->AddFrame(board, false, true, true);
 }
 
 OEResultEnum GameApplication::Frame(float dt) {
+  // The audio library reports track ends from its own thread; they are
+  // acted on here, on the application thread, even while frames are skipped.
+  if (SoundSystem::HasInstance()) SoundSystem::Instance()->Update();
   if (!mRender->IsDeviceReady()) return OE_OK;
   OE_RETURN_IF_FAILED(mInput->Update());
   OE_RETURN_IF_FAILED(UpdateGame(dt));
@@ -198,7 +236,10 @@ OEResultEnum GameApplication::DrawFrames() {
   screen.mOffsetY = mRender->DefaultOffsetY();
   OE_RETURN_IF_FAILED(mRender->SetTargetState(&screen));
   OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  if (!mRenderTarget) return mFrames->Draw(*mRender);
+  // Frames get no drawing context until render::Graphics exists; layers
+  // without content draw nothing with none.
+  render::Graphics* const graphics = nullptr;
+  if (!mRenderTarget) return mFrames->Draw(graphics);
 
   render::RenderState target;
   target.mTarget = mRenderTarget->GetTexture();
@@ -208,7 +249,7 @@ OEResultEnum GameApplication::DrawFrames() {
   target.mOffsetY = mRenderTarget->mOffsetY;
   OE_RETURN_IF_FAILED(mRender->SetTargetState(&target));
   OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  OE_RETURN_IF_FAILED(mFrames->Draw(*mRender));
+  OE_RETURN_IF_FAILED(mFrames->Draw(graphics));
   return mRender->SetTargetState(&screen);
 }
 
@@ -219,48 +260,35 @@ OEResultEnum GameApplication::DrawBars(render::Render&) {
 }
 
 OEResultEnum GameApplication::OnMouseDown(const input::Point2& position, int button) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseDown(position, button) : OE_OK;
+  return mFrames ? mFrames->OnMouseDown(position, button) : OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseUp(const input::Point2& position, int button) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseUp(position, button) : OE_OK;
+  return mFrames ? mFrames->OnMouseUp(position, button) : OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseDoubleClick(const input::Point2& position, int button) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseDoubleClick(position, button) : OE_OK;
+  return mFrames ? mFrames->OnMouseDoubleClick(position, button) : OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseMove(const input::Point2& position) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseMove(position) : OE_OK;
+  return mFrames ? mFrames->OnMouseMove(position) : OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseDrag(const input::Point2& position) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseDrag(position) : OE_OK;
+  return mFrames ? mFrames->OnMouseDrag(position) : OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseWheel(const input::Point2& position, int value) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnMouseWheel(position, value) : OE_OK;
+  return mFrames ? mFrames->OnMouseWheel(position, value) : OE_OK;
 }
 
-OEResultEnum GameApplication::OnKeyDown(int keyCode) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnKeyDown(keyCode) : OE_OK;
-}
+OEResultEnum GameApplication::OnKeyDown(int keyCode) { return mFrames ? mFrames->OnKeyDown(keyCode) : OE_OK; }
 
-OEResultEnum GameApplication::OnKeyUp(int keyCode) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnKeyUp(keyCode) : OE_OK;
-}
+OEResultEnum GameApplication::OnKeyUp(int keyCode) { return mFrames ? mFrames->OnKeyUp(keyCode) : OE_OK; }
 
 OEResultEnum GameApplication::OnChar(wchar_t character) {
-  input::InputListener* top = mFrames ? mFrames->Top() : nullptr;
-  return top ? top->OnChar(character) : OE_OK;
+  return mFrames ? mFrames->OnChar(static_cast<int32_t>(character)) : OE_OK;
 }
 
 namespace {

@@ -29,10 +29,13 @@ class Render;
 class RenderTarget;
 } // namespace render
 
+namespace widget {
+class BaseBoard;
+class FrameManager;
+} // namespace widget
+
 namespace framework {
 
-class Board;
-class BoardStack;
 class GameWindow;
 
 class GameApplication : public app::Application,
@@ -70,8 +73,8 @@ class GameApplication : public app::Application,
 
   // Queues the removal and deletion of the current root board, then sizes
   // and initialises `board` (owned from here on; deleted when its Init
-  // fails) and queues its addition.
-  OEResultEnum SetRootBoard(Board* board);
+  // fails) and queues its addition, activated.
+  OEResultEnum SetRootBoard(widget::BaseBoard* board);
 
   OEResultEnum ComputeScreenMode(bool windowed, ScreenMode& mode);
   // Makes the design-size render target when the mode asks for one.
@@ -86,7 +89,7 @@ class GameApplication : public app::Application,
   void RemoveScreenModeListener(const void* key) { mScreenModeListeners.erase(key); }
   void NotifyScreenModeListeners(bool windowed);
 
-  // Input: to the top frame.
+  // Input: to the frame manager.
   OEResultEnum OnMouseDown(const input::Point2& position, int button) override;
   OEResultEnum OnMouseUp(const input::Point2& position, int button) override;
   OEResultEnum OnMouseDoubleClick(const input::Point2& position, int button) override;
@@ -122,9 +125,9 @@ class GameApplication : public app::Application,
   GameWindow* Window() const { return mWindow; }
   render::Render* Renderer() const { return mRender; }
   render::RenderTarget* Target() const { return mRenderTarget; }
-  BoardStack* Frames() const { return mFrames; }
+  widget::FrameManager* Frames() const { return mFrames; }
   input::InputWin32* Input() const { return mInput; }
-  Board* RootBoard() const { return mRootBoard; }
+  widget::BaseBoard* RootBoard() const { return mRootBoard; }
   const app::MonitorList& Monitors() const { return mMonitors; }
   // "data/game.xml"; empty when it is missing or broken.
   tinyxml2::XMLDocument& Settings() { return mSettings; }
@@ -145,6 +148,8 @@ class GameApplication : public app::Application,
   virtual render::Render* CreateRender();
 
  private:
+  OEResultEnum StartUp();
+  void CloseWindowNow();
   OEResultEnum InitPack();
   OEResultEnum ReadSettings();
   OEResultEnum DrawFrames();
@@ -153,7 +158,7 @@ class GameApplication : public app::Application,
 
   GameWindow* mWindow = nullptr;
   render::Render* mRender = nullptr;
-  BoardStack* mFrames = nullptr;
+  widget::FrameManager* mFrames = nullptr;
   input::InputWin32* mInput = nullptr;
   std::wstring mMakerName;
   std::wstring mProductName;
@@ -165,7 +170,7 @@ class GameApplication : public app::Application,
   render::RenderTarget* mRenderTarget = nullptr;
   ScreenLayout mLayout;
   math::RectF mRootRect;
-  Board* mRootBoard = nullptr;
+  widget::BaseBoard* mRootBoard = nullptr;
   std::map<const void*, ScreenModeListener> mScreenModeListeners;
 };
 

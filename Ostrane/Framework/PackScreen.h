@@ -1,13 +1,13 @@
 #pragma once
 // The board of a "--pack" run: its Init packs every mounted folder into its
 // data archive. It has nothing to draw.
-#include "Ostrane/Framework/BoardStack.h"
+#include "Ostrane/Gui/BaseBoard.h"
 
 #include <string>
 
 namespace gui {
 
-class PackScreen : public framework::Board {
+class PackScreen : public widget::BaseBoard {
  public:
   // `argument` is what followed "--pack"; packing does not use it.
   explicit PackScreen(std::wstring argument) : mArgument(std::move(argument)) {}

@@ -84,6 +84,11 @@ class Layer : public Drawable {
   // changed; see Drawable::mTransformChanged.
   void UpdateWorldTransform();
   void UpdateOpacity();
+  // Puts the context in this layer's state (world transform, shader mode,
+  // colour with the effective opacity, tint, blend mode), runs the draw and
+  // restores all of it but the blend mode (LayerContent.h).
+  template <class DrawFn>
+  OEResultEnum DrawWithLayerState(render::Graphics* graphics, int32_t blendMode, DrawFn&& draw);
 
  private:
   template <class Traits>

@@ -336,6 +336,17 @@ private:
 // None unless sdkVersion is D3D_SDK_VERSION.
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
+// The usual spellings of the interface names.
+using IDirect3DBaseTexture9 = IDirect3DTexture9; // the only texture kind
+using LPDIRECT3D9 = IDirect3D9*;
+using LPDIRECT3DDEVICE9 = IDirect3DDevice9*;
+using LPDIRECT3DTEXTURE9 = IDirect3DTexture9*;
+using LPDIRECT3DSURFACE9 = IDirect3DSurface9*;
+using LPDIRECT3DVERTEXBUFFER9 = IDirect3DVertexBuffer9*;
+using LPDIRECT3DINDEXBUFFER9 = IDirect3DIndexBuffer9*;
+using LPDIRECT3DVERTEXSHADER9 = IDirect3DVertexShader9*;
+using LPDIRECT3DPIXELSHADER9 = IDirect3DPixelShader9*;
+
 // Process-wide knobs for tests of the creation road; the defaults describe a
 // device that passes every check of the back end.
 struct PlatformConfig {

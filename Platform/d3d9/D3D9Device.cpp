@@ -606,7 +606,10 @@ HRESULT IDirect3DDevice9::ShadeVertices(UINT first, UINT count) {
   for (UINT i = 0; i < count; ++i) {
     const uint8_t* v = base + static_cast<size_t>(i) * mStreamStride;
     float pos[4] = {0, 0, 0, 1};
-    std::memcpy(pos, v, sizeof(float) * layout.positionFloats);
+    if (layout.positionFloats == 4)
+      std::memcpy(pos, v, sizeof(float) * 4);
+    else
+      std::memcpy(pos, v, sizeof(float) * 3);
     if (routine == VertexRoutine::Geom) pos[3] = 1.0f;
     uint32_t diffuse = 0xFFFFFFFFu, specular = 0;
     if (layout.diffuse >= 0) std::memcpy(&diffuse, v + layout.diffuse, 4);
@@ -615,8 +618,12 @@ HRESULT IDirect3DDevice9::ShadeVertices(UINT first, UINT count) {
     std::memset(&out, 0, sizeof(out));
     Transform(pos, proj, out.pos);
     ColorToFloats(diffuse, out.attr + raster::kAttrColor);
-    if (routine != VertexRoutine::Geom && layout.tex[0] >= 0)
-      std::memcpy(out.attr + raster::kAttrTex0, v + layout.tex[0], sizeof(float) * std::min(2, layout.texFloats[0]));
+    if (routine != VertexRoutine::Geom && layout.tex[0] >= 0) {
+      if (layout.texFloats[0] >= 2)
+        std::memcpy(out.attr + raster::kAttrTex0, v + layout.tex[0], sizeof(float) * 2);
+      else
+        std::memcpy(out.attr + raster::kAttrTex0, v + layout.tex[0], sizeof(float));
+    }
     if (routine == VertexRoutine::TexturedTint) {
       out.attr[raster::kAttrTex1] = static_cast<float>((specular >> 8) & 0xFF) / 255.0f;
       out.attr[raster::kAttrTex1 + 1] = static_cast<float>(specular & 0xFF) / 255.0f;

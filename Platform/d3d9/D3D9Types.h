@@ -31,6 +31,12 @@ constexpr HRESULT D3DERR_DRIVERINTERNALERROR = MakeD3DError(2087);
 constexpr HRESULT D3DXERR_INVALIDDATA = MakeD3DError(2905);
 using win32::E_FAIL;
 using win32::E_OUTOFMEMORY;
+using win32::FAILED;
+using win32::SUCCEEDED;
+
+constexpr D3DCOLOR D3DCOLOR_ARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+}
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

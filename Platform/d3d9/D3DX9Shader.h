@@ -78,6 +78,9 @@ private:
   const KnownShader* mProgram;
 };
 
+using LPD3DXBUFFER = ID3DXBuffer*;
+using LPD3DXCONSTANTTABLE = ID3DXConstantTable*;
+
 // Compiles `length` bytes of HLSL for `profile` ("vs_1_1" or "ps_2_0") with
 // entry point `function`. Failures return E_FAIL with the compiler's message
 // in `errors` (when asked for) and give no code or table.

@@ -125,11 +125,22 @@ void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
   if (i < n) {
     // The last pixels through the same group code, padded.
     uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
-    const size_t rest = static_cast<size_t>(n - i);
-    std::memcpy(s4, src + i, rest * sizeof(uint32_t));
-    std::memcpy(d4, dst + i, rest * sizeof(uint32_t));
+    // Unrolled by hand: a loop here becomes a library memcpy call per span.
+    const int rest = n - i;
+    s4[0] = src[i];
+    d4[0] = dst[i];
+    if (rest > 1) {
+      s4[1] = src[i + 1];
+      d4[1] = dst[i + 1];
+    }
+    if (rest > 2) {
+      s4[2] = src[i + 2];
+      d4[2] = dst[i + 2];
+    }
     BlendGroup<K>(c, s4, d4);
-    std::memcpy(dst + i, d4, rest * sizeof(uint32_t));
+    dst[i] = d4[0];
+    if (rest > 1) dst[i + 1] = d4[1];
+    if (rest > 2) dst[i + 2] = d4[2];
   }
 }
 

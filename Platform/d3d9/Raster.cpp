@@ -33,7 +33,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-
 int Address(int i, int size, uint32_t mode) {
   if (mode == kAddressWrap) {
     i %= size;
@@ -112,9 +111,11 @@ Rasterizer::ScreenVertex ToScreen(const DrawState& s, const Vertex& v) {
   const double sx = s.viewportX + (v.pos[0] * rhw + 1.0) * s.viewportW * 0.5;
   const double sy = s.viewportY + (1.0 - v.pos[1] * rhw) * s.viewportH * 0.5;
   // Clipping arithmetic on extreme inputs can still overflow; such a vertex
-  // (and its primitive) is dropped before anything is snapped.
+  // (and its primitive) is dropped before anything is snapped. Within the
+  // limit, snapped coordinates stay below 2^29 and edge terms below 2^61.
   const double z = s.minZ + v.pos[2] * rhw * (s.maxZ - s.minZ);
-  if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9 && std::isfinite(z) && std::isfinite(rhw))) return sv;
+  constexpr double kLimit = 1 << 21;
+  if (!(std::fabs(sx) < kLimit && std::fabs(sy) < kLimit && std::isfinite(z) && std::isfinite(rhw))) return sv;
   sv.X = static_cast<int64_t>(std::nearbyint(sx * kSubPixel));
   sv.Y = static_cast<int64_t>(std::nearbyint(sy * kSubPixel));
   sv.x = static_cast<float>(static_cast<double>(sv.X) / kSubPixel);
@@ -281,12 +282,24 @@ int SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const
 template <bool Linear>
 void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
                     uint32_t* out) {
-  if (Linear && n >= 4 && ax.fold == ay.fold && ax.fold != Fold::Other) {
-    // Four-wide; the last samples re-run over the final four positions.
+  if (Linear && ax.fold == ay.fold && ax.fold != Fold::Other) {
+    // Four-wide; the last samples re-run over the final four positions, or
+    // over padded copies of a short span.
     const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp>
                                            : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>;
-    const int done = x4(tex, ax, ay, u, v, n, out);
-    if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+    if (n >= 4) {
+      const int done = x4(tex, ax, ay, u, v, n, out);
+      if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+    } else if (n > 0) {
+      float u4[4], v4[4];
+      uint32_t o4[4];
+      for (int k = 0; k < 4; ++k) {
+        u4[k] = u[k < n ? k : n - 1];
+        v4[k] = v[k < n ? k : n - 1];
+      }
+      x4(tex, ax, ay, u4, v4, 4, o4);
+      for (int k = 0; k < n; ++k) out[k] = o4[k];
+    }
   } else if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
     SampleRun<Linear, Fold::Clamp, Fold::Clamp>(tex, ax, ay, u, v, n, out);
   } else if (ax.fold == Fold::WrapPow2 && ay.fold == Fold::WrapPow2) {

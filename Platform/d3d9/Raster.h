@@ -1,8 +1,10 @@
 #pragma once
 // The software rasteriser behind the device: clip-space vertices in, pixels
 // of an A8R8G8B8 target out. Direct3D 9 conventions: pixel centres sit on
-// integer coordinates, edges follow the top-left rule on 1/256-pixel snapped
-// positions, and everything is deterministic integer work after snapping.
+// integer coordinates and edges follow the top-left rule on 1/256-pixel
+// snapped positions. Coverage is exact integer work; attributes are
+// interpolated in float and every colour operation is 8-bit integer
+// arithmetic, so the same input always gives the same pixels.
 #include "Platform/d3d9/PixelOps.h"
 
 #include <cstdint>

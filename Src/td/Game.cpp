@@ -3,7 +3,7 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/Profiles.h"
-#include "Ostrane/Framework/BoardStack.h"
+#include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Framework/GameWindow.h"
 
 #include <tinyxml2.h>
@@ -34,7 +34,7 @@ OEResultEnum Game::PreInit() {
   return OE_OK;
 }
 
-OEResultEnum Game::InitGame() { return SetRootBoard(new framework::Board()); }
+OEResultEnum Game::InitGame() { return SetRootBoard(new widget::BaseBoard()); }
 
 OEResultEnum Game::SwitchScreenMode() {
   const bool wasWindowed = Window() && Window()->IsWindowed();
@@ -51,8 +51,18 @@ OEResultEnum Game::SwitchScreenMode() {
   return OE_OK;
 }
 
-OEResultEnum Game::OnKeyDown(int keyCode) { return RootBoard() ? RootBoard()->OnKeyDown(keyCode) : OE_OK; }
+namespace {
 
-OEResultEnum Game::OnKeyUp(int keyCode) { return RootBoard() ? RootBoard()->OnKeyUp(keyCode) : OE_OK; }
+widget::WidgetListener* Listener(widget::BaseBoard* board) { return board; }
 
-OEResultEnum Game::OnChar(wchar_t character) { return RootBoard() ? RootBoard()->OnChar(character) : OE_OK; }
+} // namespace
+
+OEResultEnum Game::OnKeyDown(int keyCode) {
+  return RootBoard() ? Listener(RootBoard())->OnKeyDown(keyCode) : OE_OK;
+}
+
+OEResultEnum Game::OnKeyUp(int keyCode) { return RootBoard() ? Listener(RootBoard())->OnKeyUp(keyCode) : OE_OK; }
+
+OEResultEnum Game::OnChar(wchar_t character) {
+  return RootBoard() ? Listener(RootBoard())->OnChar(static_cast<int32_t>(character)) : OE_OK;
+}

@@ -1,10 +1,6 @@
 #pragma once
 #include "Ostrane/Framework/GameApplication.h"
 
-namespace framework {
-class Board;
-}
-
 // The game's application object: design sizes, the per-user folder's names,
 // the data archive, the window mode kept in the player's profile, and the
 // root board that takes the keyboard directly.

@@ -348,3 +348,205 @@ TEST(DeviceLoss, ResetSucceedsOnceEverythingIsReleasedAndRestoresDefaults) {
   managed->Release();
   d3d->Release();
 }
+
+// The renderer back end's own call sequences: start-up, frames, a loss of
+// some frames, the release of the default pool, the reset and the frames after.
+TEST(DeviceLoss, BackEndSequenceSurvivesALossMidway) {
+  ConfigGuard guard;
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(nullptr, d3d);
+  auto fill = [&](D3DPRESENT_PARAMETERS& pp) {
+    D3DDISPLAYMODE mode;
+    if (d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode) != D3D_OK) return false;
+    std::memset(&pp, 0, sizeof pp);
+    pp.BackBufferWidth = 64;
+    pp.BackBufferHeight = 48;
+    pp.BackBufferFormat = mode.Format;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return true;
+  };
+  D3DPRESENT_PARAMETERS pp;
+  ASSERT_TRUE(fill(pp));
+  IDirect3DDevice9* d = nullptr;
+  ASSERT_EQ(D3D_OK, d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                      D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp, &d));
+  D3DCAPS9 caps;
+  ASSERT_EQ(D3D_OK, d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps));
+  ASSERT_GE(caps.MaxVertexIndex, 0xFFFFu);
+  ASSERT_TRUE(caps.RasterCaps & D3DPRASTERCAPS_SCISSORTEST);
+
+  IDirect3DSurface9* backBuffer = nullptr;
+  auto initState = [&]() {
+    ASSERT_EQ(D3D_OK, d->GetRenderTarget(0, &backBuffer));
+    D3DVIEWPORT9 vp{0, 0, 64, 48, 0.0f, 1.0f};
+    ASSERT_EQ(D3D_OK, d->SetViewport(&vp));
+    ASSERT_EQ(D3D_OK, d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0));
+    ASSERT_EQ(D3D_OK, d->Present(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(D3D_OK, d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR));
+    ASSERT_EQ(D3D_OK, d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR));
+    ASSERT_EQ(D3D_OK, d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR));
+    ASSERT_EQ(D3D_OK, d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP));
+    ASSERT_EQ(D3D_OK, d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP));
+    ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW));
+    ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE));
+    ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_ZENABLE, FALSE));
+  };
+  initState();
+
+  // Built-in textured shader and the default-pool objects of the caches.
+  IDirect3DVertexShader9* vs = nullptr;
+  IDirect3DPixelShader9* ps = nullptr;
+  ID3DXConstantTable* vsTable = nullptr;
+  ID3DXConstantTable* psTable = nullptr;
+  ID3DXBuffer* code = nullptr;
+  ASSERT_EQ(D3D_OK, D3DXCompileShader(kTexturedMultVertexShaderText,
+                                      static_cast<UINT>(std::strlen(kTexturedMultVertexShaderText)), nullptr, nullptr,
+                                      "vertex_shader", "vs_1_1", D3DXSHADER_DEBUG, &code, nullptr, &vsTable));
+  d->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &vs);
+  code->Release();
+  ASSERT_EQ(D3D_OK, D3DXCompileShader(kTexturedMultPixelShaderText,
+                                      static_cast<UINT>(std::strlen(kTexturedMultPixelShaderText)), nullptr, nullptr,
+                                      "pixel_shader", "ps_2_0", D3DXSHADER_DEBUG, &code, nullptr, &psTable));
+  d->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &ps);
+  code->Release();
+  IDirect3DTexture9* picture = nullptr;
+  ASSERT_EQ(D3D_OK, d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &picture, nullptr));
+  D3DLOCKED_RECT lr;
+  picture->LockRect(0, &lr, nullptr, 0);
+  std::fill(static_cast<uint32_t*>(lr.pBits), static_cast<uint32_t*>(lr.pBits) + 4, 0xFF30A050u);
+  picture->UnlockRect(0);
+  IDirect3DVertexBuffer9* vb = nullptr;
+  IDirect3DIndexBuffer9* ib = nullptr;
+  IDirect3DTexture9* target = nullptr;
+  auto createPool = [&]() {
+    ASSERT_EQ(D3D_OK, d->CreateVertexBuffer(16 * 32, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0x41C2, D3DPOOL_DEFAULT,
+                                            &vb, nullptr));
+    ASSERT_EQ(D3D_OK, d->CreateIndexBuffer(24 * 2, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                           D3DPOOL_DEFAULT, &ib, nullptr));
+    ASSERT_EQ(D3D_OK, d->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                       nullptr));
+  };
+  createPool();
+  auto releasePool = [&]() {
+    vb->Release();
+    ib->Release();
+    target->Release();
+    backBuffer->Release();
+    vb = nullptr;
+    ib = nullptr;
+    target = nullptr;
+    backBuffer = nullptr;
+  };
+
+  // One frame as the replay issues it: a quad over the whole back buffer.
+  auto frame = [&](uint32_t clear) -> HRESULT {
+    void* p = nullptr;
+    if (vb->Lock(0, 0, &p, D3DLOCK_DISCARD) != D3D_OK) return E_FAIL;
+    d3d9test::SpriteVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 0, 0},
+                                      {63.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0xFF, 1, 0},
+                                      {63.5f, 23.5f, 0, 1, 0xFFFFFFFF, 0xFF, 1, 1},
+                                      {-0.5f, 23.5f, 0, 1, 0xFFFFFFFF, 0xFF, 0, 1}};
+    std::memcpy(p, quad, sizeof quad);
+    vb->Unlock();
+    ib->Lock(0, 0, &p, D3DLOCK_DISCARD);
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    HRESULT hr = d->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0);
+    if (hr == D3D_OK) hr = d->BeginScene();
+    D3DXMATRIX proj{};
+    proj.m[0][0] = 2.0f / 64;
+    proj.m[1][1] = -2.0f / 48;
+    proj.m[2][2] = 1.0f;
+    proj.m[3][0] = -1.0f;
+    proj.m[3][1] = 1.0f;
+    proj.m[3][3] = 1.0f;
+    if (hr == D3D_OK) hr = d->SetVertexShader(vs);
+    if (hr == D3D_OK) hr = d->SetPixelShader(ps);
+    if (hr == D3D_OK) hr = vsTable->SetMatrix(d, vsTable->GetConstantByName(nullptr, "Proj"), &proj);
+    D3DXCONSTANT_DESC desc;
+    UINT count = 1;
+    psTable->GetConstantDesc(psTable->GetConstantByName(nullptr, "TextureSampler"), &desc, &count);
+    if (hr == D3D_OK) hr = d->SetTexture(desc.RegisterIndex, picture);
+    if (hr == D3D_OK) hr = d->SetFVF(0x41C2);
+    if (hr == D3D_OK) hr = d->SetStreamSource(0, vb, 0, sizeof(d3d9test::SpriteVertex));
+    if (hr == D3D_OK) hr = d->SetIndices(ib);
+    if (hr == D3D_OK) hr = d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    if (hr == D3D_OK) hr = d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+    if (hr == D3D_OK) hr = d->EndScene();
+    if (hr == D3D_OK) hr = d->Present(nullptr, nullptr, nullptr, nullptr);
+    return hr;
+  };
+  auto shown = [&](int x, int y) { return d->FrontBuffer()->Pixels()[y * 64 + x]; };
+
+  ASSERT_EQ(D3D_OK, frame(0xFF101010));
+  EXPECT_EQ(0xFF30A050u, shown(10, 10));
+  EXPECT_EQ(0xFF101010u, shown(10, 30));
+
+  // Lost for three checks: frames are skipped, then the pool goes and the reset succeeds.
+  d->InjectDeviceLost(3);
+  int lostChecks = 0;
+  bool released = false;
+  for (int check = 0; check < 10; ++check) {
+    const HRESULT hr = d->TestCooperativeLevel();
+    if (hr == D3D_OK) break;
+    if (hr == D3DERR_DEVICELOST) {
+      ++lostChecks;
+      if (!released) {
+        releasePool();
+        released = true;
+      }
+      continue;
+    }
+    ASSERT_EQ(D3DERR_DEVICENOTRESET, hr);
+    ASSERT_TRUE(fill(pp));
+    ASSERT_EQ(D3D_OK, d->Reset(&pp));
+    initState();
+    createPool();
+  }
+  EXPECT_EQ(3, lostChecks);
+  ASSERT_EQ(D3D_OK, d->TestCooperativeLevel());
+  ASSERT_EQ(D3D_OK, frame(0xFF202020));
+  EXPECT_EQ(0xFF30A050u, shown(10, 10)) << "the managed picture survived";
+  EXPECT_EQ(0xFF202020u, shown(10, 30));
+
+  d->SetTexture(0, nullptr);
+  d->SetStreamSource(0, nullptr, 0, 0);
+  d->SetIndices(nullptr);
+  d->SetVertexShader(nullptr);
+  d->SetPixelShader(nullptr);
+  releasePool();
+  picture->Release();
+  vs->Release();
+  ps->Release();
+  vsTable->Release();
+  psTable->Release();
+  EXPECT_EQ(0u, d->Release());
+  d3d->Release();
+}
+
+TEST(DeviceFrame, ClearCoversTheViewportAndItsRectangles) {
+  DeviceFixture fx(16, 16);
+  IDirect3DDevice9* d = fx.Device();
+  fx.Clear(0xFF000000);
+  D3DVIEWPORT9 vp{2, 3, 10, 8, 0.0f, 1.0f};
+  d->SetViewport(&vp);
+  ASSERT_EQ(D3D_OK, d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0));
+  const D3DRECT rects[2] = {{0, 0, 4, 4}, {10, 9, 30, 30}};
+  ASSERT_EQ(D3D_OK, d->Clear(2, rects, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0));
+  EXPECT_EQ(D3DERR_INVALIDCALL, d->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool inView = x >= 2 && x < 12 && y >= 3 && y < 11;
+      const bool inRect = (x < 4 && y < 4) || (x >= 10 && y >= 9);
+      const uint32_t expected = !inView ? 0xFF000000u : (inRect ? 0xFFFF0000u : 0xFF00FF00u);
+      EXPECT_EQ(expected, fx.Pixel(x, y)) << x << "," << y;
+    }
+}

@@ -114,7 +114,40 @@ TEST(FastPath, SimdSpansMatchScalarFormulas) {
   }
 }
 
-TEST(FastPath, FourWideSamplingMatchesSingleSamples) {
+namespace {
+
+// The sampling rule written out plainly: positions in 1/256 texel steps,
+// rounded; per-channel lerps with weights (256 - f, f), rounded.
+int RefFloor(double t) {
+  if (!(t > -2147483648.0 && t < 2147483648.0)) return INT32_MIN;
+  return static_cast<int>(std::floor(t));
+}
+int RefFold(int i, int size, uint32_t mode) {
+  if (mode == 1) return ((i % size) + size) % size;
+  return i < 0 ? 0 : (i >= size ? size - 1 : i);
+}
+uint32_t RefLerp(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8)
+    out |= ((((a >> sh) & 255) * (256 - f) + ((b >> sh) & 255) * f + 128) >> 8) << sh;
+  return out;
+}
+uint32_t RefSample(const std::vector<uint32_t>& t, int w, int h, uint32_t mode, bool linear, float u, float v) {
+  if (!linear) return t[RefFold(RefFloor(u * static_cast<float>(w)), w, mode) +
+                       RefFold(RefFloor(v * static_cast<float>(h)), h, mode) * w];
+  const int tu = RefFloor((u * static_cast<float>(w) - 0.5f) * 256.0f + 0.5f);
+  const int tv = RefFloor((v * static_cast<float>(h) - 0.5f) * 256.0f + 0.5f);
+  const int x0 = tu >> 8, y0 = tv >> 8;
+  const int xa = RefFold(x0, w, mode), xb = RefFold(x0 + 1, w, mode);
+  const int ya = RefFold(y0, h, mode), yb = RefFold(y0 + 1, h, mode);
+  const uint32_t top = RefLerp(t[ya * w + xa], t[ya * w + xb], tu & 255);
+  const uint32_t bottom = RefLerp(t[yb * w + xa], t[yb * w + xb], tu & 255);
+  return RefLerp(top, bottom, tv & 255);
+}
+
+} // namespace
+
+TEST(FastPath, SamplingFollowsTheWrittenRule) {
   using namespace d3d9::raster;
   std::mt19937 rng(11);
   std::vector<uint32_t> texels(16 * 8);
@@ -122,25 +155,22 @@ TEST(FastPath, FourWideSamplingMatchesSingleSamples) {
   const TextureView tex{texels.data(), 16, 8, 16};
   std::uniform_real_distribution<float> coord(-1.5f, 2.5f);
   const float specials[] = {std::nanf(""), 1e20f, -1e20f, 3e9f, -3e9f, 0.5f / 16, 1.0f};
-  for (uint32_t address : {1u, 3u}) {
-    const Sampler s{address, address, 2, 2};
-    std::vector<float> u(64), v(64);
-    for (int i = 0; i < 64; ++i) {
-      u[i] = i < 7 ? specials[i] : coord(rng);
-      v[i] = i >= 7 && i < 14 ? specials[i - 7] : coord(rng);
+  for (uint32_t address : {1u, 3u})
+    for (uint32_t filter : {1u, 2u}) {
+      const Sampler s{address, address, filter, filter};
+      for (int n : {1, 3, 4, 7, 64}) {
+        std::vector<float> u(n), v(n);
+        std::vector<uint32_t> out(n);
+        for (int i = 0; i < n; ++i) {
+          u[i] = coord(rng);
+          v[i] = coord(rng);
+          if (rng() % 5 == 0) u[i] = specials[rng() % 7];
+          if (rng() % 5 == 0) v[i] = specials[rng() % 7];
+        }
+        Rasterizer::SampleSpanForTest(tex, s, u.data(), v.data(), n, false, out.data());
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(RefSample(texels, 16, 8, address, filter == 2, u[i], v[i]), out[i])
+              << "address " << address << " filter " << filter << " n " << n << " i " << i;
+      }
     }
-    // A triangle-sized span goes through the four-wide road; compare it with
-    // one sample at a time.
-    DrawState state;
-    state.texture = tex;
-    state.sampler = s;
-    for (int i = 0; i < 64; ++i) {
-      const uint32_t one = Rasterizer::Sample(tex, s, u[i], v[i], false);
-      uint32_t four[4];
-      float uu[4] = {u[i], u[(i + 1) % 64], u[(i + 2) % 64], u[(i + 3) % 64]};
-      float vv[4] = {v[i], v[(i + 1) % 64], v[(i + 2) % 64], v[(i + 3) % 64]};
-      Rasterizer::SampleSpanForTest(tex, s, uu, vv, 4, false, four);
-      ASSERT_EQ(one, four[0]) << "address " << address << " sample " << i;
-    }
-  }
 }

@@ -1,7 +1,5 @@
 #include "RenderFixture.h"
 
-#include "Ostrane/Core/Render/RenderTarget.h"
-
 #include <cmath>
 
 using namespace render;

@@ -4,7 +4,6 @@
 #include "Ostrane/Core/Render/DX9/TextureDX9.h"
 #include "Ostrane/Core/Render/HitMask.h"
 #include "Ostrane/Core/Render/ImageData.h"
-#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Shader.h"
 #include "Platform/d3d9/KnownShaders.h"
 #include "d3d9/GoldenImage.h"

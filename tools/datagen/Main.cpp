@@ -3,6 +3,8 @@
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
+#include "SettingsGenerator.h"
+#include "SoundGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameSettings(tree);
+    datagen::WriteGameSounds(tree);
     datagen::WriteDialogAnimations(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());

@@ -3,7 +3,6 @@
 #include "Ostrane/Core/Render/Buffer.h"
 #include "Ostrane/Core/Render/Shader.h"
 #include "Ostrane/Core/Render/ShaderImpl.h"
-#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 
 #include <algorithm>

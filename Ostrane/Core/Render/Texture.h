@@ -42,3 +42,7 @@ class Texture {
 };
 
 } // namespace render
+
+// Render targets are textures to their users, who reach them through this
+// header; the target itself is an image and lives beside the image.
+#include "Ostrane/Core/Render/RenderTarget.h"

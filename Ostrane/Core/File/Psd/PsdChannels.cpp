@@ -70,13 +70,16 @@ struct ConvertInput {
   bool indexedChecks = true;
 };
 
+// Writes every pixel of out: combinations of mode and depth without a
+// conversion give zeros.
 void Convert(const ConvertInput& in, uint32_t* out) {
   const int64_t n = in.width * in.height;
+  const auto unconverted = [&] { std::fill(out, out + n, 0u); };
   const Plane* c = in.colour;
   const Plane& A = in.alpha;
   switch (in.mode) {
     case PSD_MODE_BITMAP: {
-      if (in.depth != 1) return;
+      if (in.depth != 1) return unconverted();
       const int64_t stride = (in.width + 7) / 8;
       for (int64_t y = 0; y < in.height; ++y) {
         const uint8_t* row = c[0].step ? c[0].p + y * stride : c[0].p;
@@ -90,12 +93,12 @@ void Convert(const ConvertInput& in, uint32_t* out) {
     }
     case PSD_MODE_GRAYSCALE:
     case PSD_MODE_DUOTONE:
-      if (in.depth == 1) return;
+      if (in.depth == 1) return unconverted();
       for (int64_t i = 0; i < n; ++i)
         out[i] = uint32_t{A.p[i * A.step]} << 24 | uint32_t{c[0].p[i * c[0].step]} * 0x010101u;
       return;
     case PSD_MODE_INDEXED: {
-      if (in.depth != 8 || in.table == nullptr) return;
+      if (in.depth != 8 || in.table == nullptr) return unconverted();
       const std::vector<uint32_t>& t = *in.table;
       for (int64_t i = 0; i < n; ++i) {
         const int idx = c[0].p[i * c[0].step];
@@ -105,7 +108,7 @@ void Convert(const ConvertInput& in, uint32_t* out) {
       return;
     }
     case PSD_MODE_RGB:
-      if (in.depth == 1) return;
+      if (in.depth == 1) return unconverted();
       if (c[0].step == 1 && c[1].step == 1 && c[2].step == 1) {
         const uint8_t* r = c[0].p;
         const uint8_t* g = c[1].p;
@@ -125,25 +128,25 @@ void Convert(const ConvertInput& in, uint32_t* out) {
                  uint32_t{c[1].p[i * c[1].step]} << 8 | c[2].p[i * c[2].step];
       return;
     case PSD_MODE_CMYK:
-      if (in.depth == 1) return;
+      if (in.depth == 1) return unconverted();
       for (int64_t i = 0; i < n; ++i)
         out[i] = CmykToArgb(A.p[i * A.step], c[0].p[i * c[0].step], c[1].p[i * c[1].step], c[2].p[i * c[2].step],
                             c[3].p[i * c[3].step]);
       return;
     case PSD_MODE_MULTICHANNEL:
-      if (in.depth != 8) return;
+      if (in.depth != 8) return unconverted();
       for (int64_t i = 0; i < n; ++i)
         out[i] = CmykToArgb(255, c[0].p[i * c[0].step], c[1].p[i * c[1].step], c[2].p[i * c[2].step],
                             in.black.p[i * in.black.step]);
       return;
     case PSD_MODE_LAB:
-      if (in.depth == 1) return;
+      if (in.depth == 1) return unconverted();
       for (int64_t i = 0; i < n; ++i)
         out[i] = LabToArgb(A.p[i * A.step], (c[0].p[i * c[0].step] * 100) >> 8, c[1].p[i * c[1].step] - 128.0,
                            c[2].p[i * c[2].step] - 128.0);
       return;
     default:
-      return;
+      return unconverted();
   }
 }
 
@@ -279,10 +282,11 @@ bool Grow(PsdContext& ctx, std::vector<uint8_t>& buffer, int64_t needed, int64_t
   return true;
 }
 
-bool AllocPixels(PsdContext& ctx, std::vector<uint32_t>& pixels, int64_t count) {
+// Left uninitialised: the conversion that follows writes every pixel.
+bool AllocPixels(PsdContext& ctx, PsdPixels& pixels, int64_t count) {
   if (count <= 0) return true;
   if (!PsdBudget(ctx, count * 4)) return false;
-  pixels.assign(static_cast<size_t>(count), 0);
+  pixels.resize(static_cast<size_t>(count));
   return true;
 }
 
@@ -634,15 +638,14 @@ int PsdReadPattern(PsdContext& ctx, int64_t* consumed) {
   pattern.channelCount = decoded;
   if (w * h > 0) {
     if (!AllocPixels(ctx, pattern.pixels, w * h)) return PSD_ERR_ALLOC;
-    if (decoded > 0) {
-      if (pattern.colorMode == PSD_MODE_BITMAP) {
-        if (keptDepth == 1)
-          ConvertMerged(doc, PSD_MODE_BITMAP, 1, w, h, ctx.work.data(), c, decoded, decoded, nullptr, false,
-                        pattern.pixels.data());
-      } else {
-        ConvertMerged(doc, pattern.colorMode, depth, w, h, ctx.work.data(), c, decoded, decoded, &table, false,
-                      pattern.pixels.data());
-      }
+    if (decoded == 0 || (pattern.colorMode == PSD_MODE_BITMAP && keptDepth != 1)) {
+      std::fill(pattern.pixels.begin(), pattern.pixels.end(), 0u);
+    } else if (pattern.colorMode == PSD_MODE_BITMAP) {
+      ConvertMerged(doc, PSD_MODE_BITMAP, 1, w, h, ctx.work.data(), c, decoded, decoded, nullptr, false,
+                    pattern.pixels.data());
+    } else {
+      ConvertMerged(doc, pattern.colorMode, depth, w, h, ctx.work.data(), c, decoded, decoded, &table, false,
+                    pattern.pixels.data());
     }
   }
   doc.patterns.push_back(std::move(pattern));

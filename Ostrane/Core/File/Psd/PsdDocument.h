@@ -6,9 +6,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PsdByteSource;
+
+// Allocator whose value-less construction leaves elements uninitialised:
+// pixel arrays are written whole by their conversion, so zeroing them first
+// would be a second pass over every image.
+template <class T>
+struct PsdUninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = PsdUninitAllocator<U>;
+  };
+  PsdUninitAllocator() = default;
+  template <class U>
+  PsdUninitAllocator(const PsdUninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// 0xAARRGGBB pixels, rows from the top.
+using PsdPixels = std::vector<uint32_t, PsdUninitAllocator<uint32_t>>;
 
 enum PsdStatus : int {
   PSD_OK = 0,
@@ -139,7 +165,7 @@ struct PsdLayerRecord {
   std::vector<uint16_t> sourceBlack, sourceWhite, destBlack, destWhite;
 
   char name[256] = {};
-  std::vector<uint32_t> pixels;  // width * height, empty when the layer has no area
+  PsdPixels pixels;  // width * height, empty when the layer has no area
 
   int32_t extraCount = 0;
   int32_t extraTypes[kPsdMaxExtraEntries] = {};
@@ -183,7 +209,7 @@ struct PsdPattern {
   int32_t arrayVersion = 0;
   int16_t rectTop = 0, rectLeft = 0, rectBottom = 0, rectRight = 0;
   int32_t channelCount = 0;  // channels decoded
-  std::vector<uint32_t> pixels;
+  PsdPixels pixels;
 };
 
 struct PsdDocument {
@@ -243,7 +269,7 @@ struct PsdDocument {
   uint8_t maskKind = 0;
 
   std::vector<PsdPattern> patterns;
-  std::vector<uint32_t> mergedPixels;
+  PsdPixels mergedPixels;
 };
 
 // Loads a document from a file (narrow, UTF-8 path) or any byte source. On
