@@ -160,6 +160,24 @@ TEST_F(DialogFixture, CloseAfterTheShowKeepsTheDialogWhenNotDeleting) {
   mLog.clear();
 }
 
+// A second Close while hiding starts the hide again; the dialog still
+// goes exactly once.
+TEST_F(DialogFixture, CloseWhileHidingRestartsTheHide) {
+  ASSERT_EQ(OE_OK, Configure(kConfig));
+  auto* dialog = new TestDialog("options", &mLog);
+  ASSERT_EQ(OE_OK, mManager.AddFrame(dialog, false, true, false));
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(OE_OK, mManager.Update(0.25f));
+  ASSERT_EQ(OE_OK, dialog->Close(true));
+  ASSERT_EQ(OE_OK, mManager.Update(0.25f));
+  EXPECT_FLOAT_EQ(0.5f, Opacity(dialog));
+  ASSERT_EQ(OE_OK, dialog->Close(true));
+  EXPECT_FLOAT_EQ(1.0f, Opacity(dialog));
+  ASSERT_EQ(OE_OK, mManager.Update(0.25f));
+  EXPECT_FLOAT_EQ(0.5f, Opacity(dialog));
+  ASSERT_EQ(OE_OK, mManager.Update(0.25f));
+  EXPECT_EQ((std::vector<std::string>{"shown", "removed", "deleted"}), mLog);
+}
+
 TEST_F(DialogFixture, UnnamedOrUnconfiguredDialogsAreShownAtOnce) {
   ASSERT_EQ(OE_OK, Configure(kConfig));
   for (const char* name : {"", "stranger"}) {
