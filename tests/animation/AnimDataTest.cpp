@@ -19,24 +19,24 @@ app::Application* CreateApplication() { return nullptr; }
 
 namespace {
 
-using fixtures::AnimSpec;
+using fixtures::AnimDesc;
 using fixtures::Bytes;
-using fixtures::ObjectSpec;
+using fixtures::ObjectDesc;
 
 OEResultEnum ReadBytes(animation::AnimData& anim, const Bytes& bytes) {
   base::MemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return anim.Read(stream);
 }
 
-AnimSpec TwoObjects() {
-  AnimSpec spec;
-  spec.start = 0.5f;
-  spec.end = 2.5f;
-  ObjectSpec first;
+AnimDesc TwoObjects() {
+  AnimDesc desc;
+  desc.start = 0.5f;
+  desc.end = 2.5f;
+  ObjectDesc first;
   first.name = "panel";
   first.motion[0] = fixtures::Linear({{0.0f, 0.0f}, {2.0f, 100.0f}});
   first.motion[9] = fixtures::Linear({{0.0f, 1.3f}, {2.0f, -0.5f}});
-  ObjectSpec second;
+  ObjectDesc second;
   second.name = "child";
   second.parent = 1;
   second.colourFlag = 1;
@@ -44,8 +44,8 @@ AnimSpec TwoObjects() {
   second.colour[1] = fixtures::Constant(1.5f);
   second.colour[2] = fixtures::Constant(-1.0f);
   second.colour[3] = fixtures::Constant(0.75f);
-  spec.objects = {first, second};
-  return spec;
+  desc.objects = {first, second};
+  return desc;
 }
 
 TEST(AnimData, ReadsScenesObjectsAndEnvelopes) {
@@ -110,12 +110,12 @@ TEST(AnimData, HugeCountsAreRefusedBeforeAnyAllocation) {
 
 TEST(LayerAnim, WritesPlacementOnlyWhenChangedAndClampsOpacityAndColour) {
   animation::AnimData anim;
-  AnimSpec spec = TwoObjects();
-  spec.objects[1].motion[3] = fixtures::Constant(0.5f);  // heading: rotation about y
-  spec.objects[1].motion[4] = fixtures::Constant(0.25f); // pitch: about x
-  spec.objects[1].motion[5] = fixtures::Constant(1.5f);  // bank: about z
-  spec.objects[1].motion[7] = fixtures::Constant(2.0f);
-  ASSERT_EQ(OE_OK, ReadBytes(anim, fixtures::WriteAnim(spec)));
+  AnimDesc desc = TwoObjects();
+  desc.objects[1].motion[3] = fixtures::Constant(0.5f);  // heading: rotation about y
+  desc.objects[1].motion[4] = fixtures::Constant(0.25f); // pitch: about x
+  desc.objects[1].motion[5] = fixtures::Constant(1.5f);  // bank: about z
+  desc.objects[1].motion[7] = fixtures::Constant(2.0f);
+  ASSERT_EQ(OE_OK, ReadBytes(anim, fixtures::WriteAnim(desc)));
 
   layer::Layer panel;
   animation::LayerAnim first(&panel, anim.Objects()[0].get());
@@ -166,10 +166,10 @@ class AnimLoad : public ::testing::Test {
 };
 
 TEST_F(AnimLoad, ScreenObjectsNeedNoLibraryAndMeshesBindThroughTheirLibrary) {
-  AnimSpec spec = TwoObjects();
-  spec.objects[1].library = "shapes";
-  spec.objects[1].mesh = "quadB";
-  mFolder.Write("fx/show.anim", fixtures::WriteAnim(spec));
+  AnimDesc desc = TwoObjects();
+  desc.objects[1].library = "shapes";
+  desc.objects[1].mesh = "quadB";
+  mFolder.Write("fx/show.anim", fixtures::WriteAnim(desc));
   mFolder.Write("fx/shapes.lib", fixtures::WriteLibrary(fixtures::TwoQuadLibrary()));
   mFolder.Write("fx/images/quad.tga", fixtures::WriteTga(2, 2, 0xFF336699u));
   mFolder.Write("fx/images/sub/other.tga", fixtures::WriteTga(2, 2, 0xFF000000u));
@@ -195,15 +195,15 @@ TEST_F(AnimLoad, ScreenObjectsNeedNoLibraryAndMeshesBindThroughTheirLibrary) {
 TEST_F(AnimLoad, MissingFilesLibrariesAndMeshesFailTheLoad) {
   Load(L"fx/none.anim", OE_FAIL);
 
-  AnimSpec spec = TwoObjects();
-  spec.objects[0].library = "absent";
-  spec.objects[0].mesh = "quadA";
-  mFolder.Write("fx/nolib.anim", fixtures::WriteAnim(spec));
+  AnimDesc desc = TwoObjects();
+  desc.objects[0].library = "absent";
+  desc.objects[0].mesh = "quadA";
+  mFolder.Write("fx/nolib.anim", fixtures::WriteAnim(desc));
   EXPECT_FALSE(Load(L"fx/nolib.anim", OE_FAIL)->IsLoaded());
 
-  spec.objects[0].library = "shapes";
-  spec.objects[0].mesh = "nothere";
-  mFolder.Write("fx/nomesh.anim", fixtures::WriteAnim(spec));
+  desc.objects[0].library = "shapes";
+  desc.objects[0].mesh = "nothere";
+  mFolder.Write("fx/nomesh.anim", fixtures::WriteAnim(desc));
   mFolder.Write("fx/shapes.lib", fixtures::WriteLibrary(fixtures::TwoQuadLibrary()));
   mFolder.Write("fx/images/quad.tga", fixtures::WriteTga(2, 2, 0xFF336699u));
   mFolder.Write("fx/images/sub/other.tga", fixtures::WriteTga(2, 2, 0xFF000000u));

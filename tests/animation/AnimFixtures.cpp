@@ -22,32 +22,32 @@ void PutString(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
-EnvelopeSpec Constant(float value) {
-  EnvelopeSpec spec;
+EnvelopeDesc Constant(float value) {
+  EnvelopeDesc desc;
   animation::Key key;
   key.value = value;
   key.shape = animation::ShapeLinear;
-  spec.keys.push_back(key);
-  return spec;
+  desc.keys.push_back(key);
+  return desc;
 }
 
-EnvelopeSpec Linear(const std::vector<std::pair<float, float>>& points) {
-  EnvelopeSpec spec;
+EnvelopeDesc Linear(const std::vector<std::pair<float, float>>& points) {
+  EnvelopeDesc desc;
   for (const auto& [time, value] : points) {
     animation::Key key;
     key.time = time;
     key.value = value;
     key.shape = animation::ShapeLinear;
-    spec.keys.push_back(key);
+    desc.keys.push_back(key);
   }
-  return spec;
+  return desc;
 }
 
-ObjectSpec::ObjectSpec() {
+ObjectDesc::ObjectDesc() {
   for (int i = 6; i < 9; ++i) motion[i] = Constant(1.0f);
 }
 
-void PutEnvelope(Bytes& out, const EnvelopeSpec& envelope) {
+void PutEnvelope(Bytes& out, const EnvelopeDesc& envelope) {
   PutU32(out, static_cast<uint32_t>(envelope.keys.size()));
   PutU32(out, envelope.pre);
   PutU32(out, envelope.post);
@@ -64,13 +64,13 @@ void PutEnvelope(Bytes& out, const EnvelopeSpec& envelope) {
   }
 }
 
-Bytes WriteAnim(const AnimSpec& anim) {
+Bytes WriteAnim(const AnimDesc& anim) {
   Bytes out;
   PutString(out, anim.scene);
   PutF32(out, anim.start);
   PutF32(out, anim.end);
   PutU32(out, static_cast<uint32_t>(anim.objects.size()));
-  for (const ObjectSpec& object : anim.objects) {
+  for (const ObjectDesc& object : anim.objects) {
     PutString(out, object.name);
     PutString(out, object.library);
     PutString(out, object.mesh);
@@ -79,14 +79,14 @@ Bytes WriteAnim(const AnimSpec& anim) {
     PutU32(out, 0);
     PutU32(out, object.colourFlag);
     if (object.colourFlag == 1) {
-      for (const EnvelopeSpec& envelope : object.colour) PutEnvelope(out, envelope);
+      for (const EnvelopeDesc& envelope : object.colour) PutEnvelope(out, envelope);
     }
-    for (const EnvelopeSpec& envelope : object.motion) PutEnvelope(out, envelope);
+    for (const EnvelopeDesc& envelope : object.motion) PutEnvelope(out, envelope);
   }
   return out;
 }
 
-Bytes WriteLibrary(const LibrarySpec& library) {
+Bytes WriteLibrary(const LibraryDesc& library) {
   Bytes out;
   PutU32(out, static_cast<uint32_t>(library.indices.size()));
   for (uint32_t index : library.indices) PutU32(out, index);
@@ -95,7 +95,7 @@ Bytes WriteLibrary(const LibrarySpec& library) {
     for (float value : vertex) PutF32(out, value);
   }
   PutU32(out, static_cast<uint32_t>(library.meshes.size()));
-  for (const MeshSpec& mesh : library.meshes) {
+  for (const MeshDesc& mesh : library.meshes) {
     PutString(out, mesh.name);
     PutString(out, mesh.texture);
     PutU32(out, mesh.firstVertex);
@@ -107,8 +107,8 @@ Bytes WriteLibrary(const LibrarySpec& library) {
   return out;
 }
 
-LibrarySpec TwoQuadLibrary() {
-  LibrarySpec library;
+LibraryDesc TwoQuadLibrary() {
+  LibraryDesc library;
   // Quad A: vertices 0-3; quad B: 4-7; the third mesh one triangle of 8-10.
   for (int q = 0; q < 2; ++q) {
     const float x = 10.0f * q;

@@ -16,40 +16,40 @@ void PutU32(Bytes& out, uint32_t value);
 void PutF32(Bytes& out, float value);
 void PutString(Bytes& out, const std::string& text);
 
-struct EnvelopeSpec {
+struct EnvelopeDesc {
   uint32_t pre = animation::BehaviourConstant;
   uint32_t post = animation::BehaviourConstant;
   std::vector<animation::Key> keys;
 };
 
 // A constant envelope of one key.
-EnvelopeSpec Constant(float value);
+EnvelopeDesc Constant(float value);
 // Linear keys (time, value) in order.
-EnvelopeSpec Linear(const std::vector<std::pair<float, float>>& points);
+EnvelopeDesc Linear(const std::vector<std::pair<float, float>>& points);
 
-struct ObjectSpec {
+struct ObjectDesc {
   std::string name = "root";
   std::string library = "screen_res";
   std::string mesh = "null";
   uint32_t parent = 0;
   uint32_t colourFlag = 0;
-  EnvelopeSpec colour[4];
+  EnvelopeDesc colour[4];
   // Position x, y, z, heading, pitch, bank, scale x, y, z, dissolve.
-  EnvelopeSpec motion[10];
-  ObjectSpec();
+  EnvelopeDesc motion[10];
+  ObjectDesc();
 };
 
-struct AnimSpec {
+struct AnimDesc {
   std::string scene = "scene";
   float start = 0.0f;
   float end = 1.0f;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectDesc> objects;
 };
 
-void PutEnvelope(Bytes& out, const EnvelopeSpec& envelope);
-Bytes WriteAnim(const AnimSpec& anim);
+void PutEnvelope(Bytes& out, const EnvelopeDesc& envelope);
+Bytes WriteAnim(const AnimDesc& anim);
 
-struct MeshSpec {
+struct MeshDesc {
   std::string name;
   std::string texture;
   uint32_t firstVertex = 0;
@@ -58,17 +58,17 @@ struct MeshSpec {
   uint32_t indexCount = 0;
 };
 
-struct LibrarySpec {
+struct LibraryDesc {
   std::vector<uint32_t> indices;
   // x, y, z, u, v per vertex.
   std::vector<std::vector<float>> vertices;
-  std::vector<MeshSpec> meshes;
+  std::vector<MeshDesc> meshes;
   uint32_t end = 2012;
 };
 
-Bytes WriteLibrary(const LibrarySpec& library);
+Bytes WriteLibrary(const LibraryDesc& library);
 // Two quads sharing the texture "quad", a third mesh with "sub\\other".
-LibrarySpec TwoQuadLibrary();
+LibraryDesc TwoQuadLibrary();
 
 // An uncompressed 32-bit TGA of one colour.
 Bytes WriteTga(int width, int height, uint32_t argb);

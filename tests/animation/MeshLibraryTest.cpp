@@ -12,7 +12,7 @@
 namespace {
 
 using fixtures::Bytes;
-using fixtures::LibrarySpec;
+using fixtures::LibraryDesc;
 
 OEResultEnum ReadBytes(lightwave::MeshLibrary& library, const Bytes& bytes) {
   base::MemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -50,12 +50,12 @@ TEST(MeshLibrary, ReadsSharedArraysMeshesBoxesAndRebasedIndices) {
 
 TEST(MeshLibrary, EndValuesAndAnEmptyLibrary) {
   for (uint32_t end : {2011u, 2012u, 2013u, 0u}) {
-    LibrarySpec spec = fixtures::TwoQuadLibrary();
-    spec.end = end;
+    LibraryDesc desc = fixtures::TwoQuadLibrary();
+    desc.end = end;
     lightwave::MeshLibrary library;
-    EXPECT_EQ(end == 2011u || end == 2012u ? OE_OK : OE_FAIL, ReadBytes(library, fixtures::WriteLibrary(spec)));
+    EXPECT_EQ(end == 2011u || end == 2012u ? OE_OK : OE_FAIL, ReadBytes(library, fixtures::WriteLibrary(desc)));
   }
-  LibrarySpec empty;
+  LibraryDesc empty;
   empty.indices = {0, 1};
   empty.vertices = {{1, 2, 3, 0, 0}};
   lightwave::MeshLibrary library;
@@ -68,24 +68,24 @@ TEST(MeshLibrary, EndValuesAndAnEmptyLibrary) {
 TEST(MeshLibrary, DamagedRangesAndCountsFailCleanly) {
   struct Damage {
     const char* name;
-    void (*apply)(LibrarySpec&);
+    void (*apply)(LibraryDesc&);
   };
   const Damage damages[] = {
-      {"index past the mesh's vertices", [](LibrarySpec& s) { s.indices[7] = 8; }},
-      {"index before the mesh's first vertex", [](LibrarySpec& s) { s.indices[6] = 1; }},
-      {"index past every vertex", [](LibrarySpec& s) { s.indices[0] = 0xFFFFFFFFu; }},
-      {"vertex range past the array", [](LibrarySpec& s) { s.meshes[2].vertexCount = 4; }},
-      {"vertex range wrapping", [](LibrarySpec& s) { s.meshes[1].firstVertex = 0xFFFFFFFEu; }},
-      {"index range wrapping", [](LibrarySpec& s) { s.meshes[1].firstIndex = 0xFFFFFFFFu; }},
-      {"index range past the array", [](LibrarySpec& s) { s.meshes[2].indexCount = 4; }},
-      {"two meshes sharing indices", [](LibrarySpec& s) { s.meshes[1] = s.meshes[0]; }},
+      {"index past the mesh's vertices", [](LibraryDesc& s) { s.indices[7] = 8; }},
+      {"index before the mesh's first vertex", [](LibraryDesc& s) { s.indices[6] = 1; }},
+      {"index past every vertex", [](LibraryDesc& s) { s.indices[0] = 0xFFFFFFFFu; }},
+      {"vertex range past the array", [](LibraryDesc& s) { s.meshes[2].vertexCount = 4; }},
+      {"vertex range wrapping", [](LibraryDesc& s) { s.meshes[1].firstVertex = 0xFFFFFFFEu; }},
+      {"index range wrapping", [](LibraryDesc& s) { s.meshes[1].firstIndex = 0xFFFFFFFFu; }},
+      {"index range past the array", [](LibraryDesc& s) { s.meshes[2].indexCount = 4; }},
+      {"two meshes sharing indices", [](LibraryDesc& s) { s.meshes[1] = s.meshes[0]; }},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
-    LibrarySpec spec = fixtures::TwoQuadLibrary();
-    damage.apply(spec);
+    LibraryDesc desc = fixtures::TwoQuadLibrary();
+    damage.apply(desc);
     lightwave::MeshLibrary library;
-    EXPECT_EQ(OE_FAIL, ReadBytes(library, fixtures::WriteLibrary(spec)));
+    EXPECT_EQ(OE_FAIL, ReadBytes(library, fixtures::WriteLibrary(desc)));
     EXPECT_TRUE(library.Meshes().empty());
     EXPECT_TRUE(library.Vertices().empty());
     EXPECT_TRUE(library.Textures().empty());

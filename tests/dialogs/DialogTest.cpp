@@ -18,8 +18,8 @@ app::Application* CreateApplication() { return nullptr; }
 
 namespace {
 
-using fixtures::AnimSpec;
-using fixtures::ObjectSpec;
+using fixtures::AnimDesc;
+using fixtures::ObjectDesc;
 
 // Records what happens to it, in order, into a log that outlives it.
 class TestDialog : public widget::Dialog {
@@ -60,20 +60,20 @@ class DialogFixture : public ::testing::Test {
   void SetUp() override {
     // Show: x from 0 to 100 over one second, fading in. Hide: fading out
     // over half a second.
-    AnimSpec show;
+    AnimDesc show;
     show.start = 0.0f;
     show.end = 1.0f;
-    ObjectSpec slide;
+    ObjectDesc slide;
     slide.motion[0] = fixtures::Linear({{0.0f, 0.0f}, {1.0f, 100.0f}});
     slide.motion[9] = fixtures::Linear({{0.0f, 1.0f}, {1.0f, 0.0f}});
     show.objects = {slide};
-    AnimSpec hide;
+    AnimDesc hide;
     hide.end = 0.5f;
-    ObjectSpec fade;
+    ObjectDesc fade;
     fade.motion[0] = fixtures::Constant(100.0f);
     fade.motion[9] = fixtures::Linear({{0.0f, 0.0f}, {0.5f, 1.0f}});
     hide.objects = {fade};
-    AnimSpec two = show;
+    AnimDesc two = show;
     two.objects.push_back(slide);
     mFolder.Write("fx/show.anim", fixtures::WriteAnim(show));
     mFolder.Write("fx/hide.anim", fixtures::WriteAnim(hide));
