@@ -129,6 +129,12 @@ TEST_F(TextureFixture, BareNameFindsThePictureWithItsSizeAndMask) {
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {5, 0}, {0, 3}}) EXPECT_FALSE(image->HitTest(x, y));
 }
 
+TEST(ImageExtensions, NameItselfThenTheFivePictureKinds) {
+  ASSERT_EQ(resource::GetImageExtensionCount(), 6);
+  const wchar_t* const expected[] = {L"", L".dds", L".jpg", L".gif", L".png", L".tga"};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(resource::GetImageExtensions()[i], expected[i]);
+}
+
 TEST_F(TextureFixture, ExactNameWinsOverAnAddedExtension) {
   Write("logo.tga", fixtures::WriteTga32(fixtures::MakePicture(2, 2, {}), false));
   Write("logo.tga.png", fixtures::WritePng(fixtures::MakePicture(7, 7, {})));
