@@ -343,3 +343,39 @@ TEST_F(TextureFixture, RenderTargetIsAnImageThatHitsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Images held by objects torn down after the renderer (fonts, animation
+// sets kept by singletons) release their textures last.
+TEST(TextureLifetime, ImagesMayOutliveTheirRenderer) {
+  char scratch[] = "pictures-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const fs::path folder = fs::absolute(scratch);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  {
+    const Bytes png = fixtures::WritePng(fixtures::MakePicture(4, 4, {}));
+    std::ofstream(folder / "late.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  auto renderer = std::make_unique<render::RenderDX9>();
+  render::RenderInitParam param;
+  param.mWidth = 32;
+  param.mHeight = 32;
+  ASSERT_EQ(OE_OK, renderer->InitRender(nullptr, param));
+  std::unique_ptr<render::Image> image(renderer->LoadImage(L"late"));
+  render::RenderTarget* target = nullptr;
+  ASSERT_EQ(OE_OK, renderer->CreateRenderTarget(8, 8, &target, true));
+  std::unique_ptr<render::RenderTarget> ownedTarget(target);
+  ASSERT_NE(image, nullptr);
+  renderer.reset();
+  EXPECT_EQ(image->GetTexture()->GetRender(), nullptr);
+  EXPECT_TRUE(image->HitTest(1, 1));
+  image.reset();
+  ownedTarget.reset();
+  fs::current_path(previous);
+  fs::remove_all(folder);
+}
+
+} // namespace
