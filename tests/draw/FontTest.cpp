@@ -5,6 +5,7 @@
 
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 
 #include "Ostrane/Core/App/Application.h"
 
@@ -139,6 +140,14 @@ TEST_F(FontTest, DamagedDescriptionsAreRefused) {
     EXPECT_NE(OE_OK, Load(f, c.text)) << c.what;
     for (const render::Image* page : f.Pages()) EXPECT_EQ(nullptr, page) << c.what;
   }
+}
+
+TEST_F(FontTest, MissingFileFailsTheLoad) {
+  resource::ResourceHandle<BMFont> missing = resource::ResourceManager::Instance()->Get<BMFont>(L"nowhere/none");
+  ASSERT_TRUE(missing);
+  missing->mRender = &render;
+  EXPECT_NE(OE_OK, missing->Load());
+  EXPECT_FALSE(missing->IsLoaded());
 }
 
 TEST_F(FontTest, EmptyAndBlankTextsMakeLinesOnlyForAnIndent) {
