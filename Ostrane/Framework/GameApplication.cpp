@@ -9,6 +9,7 @@
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
+#include "Ostrane/Gui/DialogEffectsManager.h"
 #include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Framework/PackScreen.h"
@@ -180,9 +181,14 @@ OEResultEnum GameApplication::ReadSettings() {
     mSettings.Clear();
     return OE_OK;
   }
-  // The "DialogEffects" child of "Game" configures the dialog effects; it
-  // is read by the dialog library from Settings().
-  return OE_OK;
+  // The "DialogEffects" child of "Game" configures the dialogs' show and
+  // hide effects.
+  const tinyxml2::XMLElement* game = mSettings.FirstChildElement("Game");
+  const tinyxml2::XMLElement* effects = game ? game->FirstChildElement("DialogEffects") : nullptr;
+  if (!effects) return OE_OK;
+  widget::DialogEffectsManager* manager = widget::DialogEffectsManager::Instance();
+  manager->SetRender(mRender);
+  return manager->Load(effects);
 }
 
 OEResultEnum GameApplication::SetRootBoard(widget::BaseBoard* board) {
