@@ -5,6 +5,8 @@
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Gui/BaseBoard.h"
@@ -209,8 +211,7 @@ OEResultEnum GameApplication::Frame(float dt) {
   Flush();
 
   OE_RETURN_IF_FAILED(mRender->BeginFrame());
-  OEResultEnum result = DrawFrames();
-  if (result == OE_OK && mLayout.mBars) result = DrawBars(*mRender);
+  const OEResultEnum result = DrawFrames();
   if (result != OE_OK) {
     // Close the frame and replay what was recorded without presenting it,
     // so the next frame starts on an empty command buffer.
@@ -225,34 +226,35 @@ OEResultEnum GameApplication::Frame(float dt) {
 
 OEResultEnum GameApplication::DrawFrames() {
   static const render::Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-  render::RenderState screen;
-  screen.mScaleX = mRender->DefaultScaleX();
-  screen.mScaleY = mRender->DefaultScaleY();
-  screen.mOffsetX = mRender->DefaultOffsetX();
-  screen.mOffsetY = mRender->DefaultOffsetY();
-  OE_RETURN_IF_FAILED(mRender->SetTargetState(&screen));
-  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  // Frames get no drawing context until render::Graphics exists; layers
-  // without content draw nothing with none.
-  render::Graphics* const graphics = nullptr;
-  if (!mRenderTarget) return mFrames->Draw(graphics);
-
-  render::RenderState target;
-  target.mTarget = mRenderTarget->GetTexture();
-  target.mScaleX = mRenderTarget->mScaleX;
-  target.mScaleY = mRenderTarget->mScaleY;
-  target.mOffsetX = mRenderTarget->mOffsetX;
-  target.mOffsetY = mRenderTarget->mOffsetY;
-  OE_RETURN_IF_FAILED(mRender->SetTargetState(&target));
-  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  OE_RETURN_IF_FAILED(mFrames->Draw(graphics));
-  return mRender->SetTargetState(&screen);
+  render::Graphics screen(mRender);
+  OE_RETURN_IF_FAILED(screen.Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+  if (mRenderTarget) {
+    {
+      render::Graphics target(mRenderTarget);
+      OE_RETURN_IF_FAILED(target.Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+      OE_RETURN_IF_FAILED(mFrames->Draw(&target));
+    }
+    auto draw = screen.DrawImage(&mRenderTarget->mImage)
+                    .Scale(math::Point2(mLayout.mTargetDrawScaleX, mLayout.mTargetDrawScaleY));
+    draw->mAlignX = 2;
+    draw->mAlignY = 2;
+    draw.mTransform.Translate(mLayout.mTargetDrawCenterX, mLayout.mTargetDrawCenterY);
+  } else {
+    OE_RETURN_IF_FAILED(mFrames->Draw(&screen));
+  }
+  if (mLayout.mBars) return DrawBars(screen);
+  return OE_OK;
 }
 
-OEResultEnum GameApplication::DrawBars(render::Render&) {
-  // The screen was cleared to opaque black and nothing is drawn outside
-  // the design area, so the bars are black already.
+OEResultEnum GameApplication::DrawBars(render::Graphics& graphics) {
+  OE_RETURN_IF_FAILED(graphics.SetColor(0.0f, 0.0f, 0.0f, 1.0f));
+  graphics.FillRect(mLayout.mBarRects[0]);
+  graphics.FillRect(mLayout.mBarRects[1]);
   return OE_OK;
+}
+
+render::Image* GameApplication::LoadImage(const std::wstring& path, file::Container* container) {
+  return mRender ? mRender->LoadImage(path, container) : nullptr;
 }
 
 OEResultEnum GameApplication::OnMouseDown(const input::Point2& position, int button) {
