@@ -9,6 +9,7 @@
 #include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Framework/GameWindow.h"
@@ -204,6 +205,9 @@ OEResultEnum GameApplication::SetRootBoard(widget::BaseBoard* board) {
 }
 
 OEResultEnum GameApplication::Frame(float dt) {
+  // The audio library reports track ends from its own thread; they are
+  // acted on here, on the application thread, even while frames are skipped.
+  if (SoundSystem::HasInstance()) SoundSystem::Instance()->Update();
   if (!mRender->IsDeviceReady()) return OE_OK;
   OE_RETURN_IF_FAILED(mInput->Update());
   OE_RETURN_IF_FAILED(UpdateGame(dt));

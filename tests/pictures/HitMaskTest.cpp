@@ -56,3 +56,35 @@ TEST(HitMask, ResizeKeepsOrDropsTheLeadingBits) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs start and end inside bytes, as picture rows of odd widths do; they
+// must match bit-by-bit setting and leave neighbours alone.
+TEST(HitMask, RunsMatchSingleBits) {
+  for (uint32_t first : {0u, 3u, 8u, 13u}) {
+    for (uint32_t count : {0u, 1u, 5u, 8u, 11u, 30u}) {
+      render::HitMask byRun(40);
+      render::HitMask byBit(40);
+      byRun.Set(first + count);
+      byBit.Set(first + count);
+      if (first > 0) {
+        byRun.Set(first - 1);
+        byBit.Set(first - 1);
+      }
+      auto hit = [](uint32_t i) { return (i * 7) % 3 != 0; };
+      byRun.SetRun(first, count, hit);
+      for (uint32_t i = 0; i < count; ++i) {
+        if (hit(i)) byBit.Set(first + i);
+      }
+      EXPECT_EQ(byRun.Bytes(), byBit.Bytes()) << first << " + " << count;
+    }
+  }
+  render::HitMask mask(10);
+  mask.SetRun(6, 100, [](uint32_t) { return true; });
+  EXPECT_EQ(mask.Bytes()[1], 0x03);
+  mask.SetRun(10, 5, [](uint32_t) { return true; });
+  EXPECT_EQ(mask.Bytes()[1], 0x03);
+}
+
+} // namespace

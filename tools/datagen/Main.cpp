@@ -3,6 +3,7 @@
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
 #include "SettingsGenerator.h"
+#include "SoundGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
     datagen::WriteGameSettings(tree);
+    datagen::WriteGameSounds(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

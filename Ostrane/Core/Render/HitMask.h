@@ -30,6 +30,27 @@ class HitMask {
     }
   }
 
+  // Sets bits first .. first + count - 1 where hit(i) is true for the i-th
+  // of them, writing whole bytes: the fill of a picture row. Bits past the
+  // count are left alone; bits already set stay set.
+  template <class Hit>
+  void SetRun(uint32_t first, uint32_t count, Hit hit) {
+    if (first >= mBits) return;
+    if (count > mBits - first) count = mBits - first;
+    uint8_t* byte = mBytes.data() + (first >> 3);
+    uint32_t shift = first & 7;
+    uint32_t bits = *byte;
+    for (uint32_t i = 0; i < count; ++i) {
+      bits |= static_cast<uint32_t>(hit(i) ? 1u : 0u) << shift;
+      if (++shift == 8) {
+        *byte++ = static_cast<uint8_t>(bits);
+        shift = 0;
+        bits = i + 1 < count ? *byte : 0;
+      }
+    }
+    if (shift != 0) *byte = static_cast<uint8_t>(bits);
+  }
+
   uint32_t BitCount() const { return mBits; }
   bool IsEmpty() const { return mBits == 0; }
   const std::vector<uint8_t>& Bytes() const { return mBytes; }

@@ -52,7 +52,7 @@ void BlockAlpha(ImageKind kind, const uint8_t* block, uint8_t (&alpha)[16]) {
       for (int p = 0; p < 16; ++p) alpha[p] = table[(indices >> (3 * p)) & 7u];
       break;
     }
-    case ImageKindPixels:
+    default:
       std::fill(std::begin(alpha), std::end(alpha), 255);
       break;
   }
@@ -154,9 +154,8 @@ void ImageDataDDS::ComputeMask(uint32_t pitch, const uint8_t* pixels, HitMask& m
   const uint32_t height = static_cast<uint32_t>(mHeight);
   if (mKind == ImageKindPixels) {
     for (uint32_t y = 0; y < height; ++y, pixels += pitch) {
-      for (uint32_t x = 0; x < width; ++x) {
-        if (pixels[x * 4 + 3] > kDdsHitAlpha) mask.Set(x + y * width);
-      }
+      const uint8_t* row = pixels;
+      mask.SetRun(y * width, width, [row](uint32_t x) { return row[x * 4 + 3] > kDdsHitAlpha; });
     }
     return;
   }
@@ -170,10 +169,8 @@ void ImageDataDDS::ComputeMask(uint32_t pitch, const uint8_t* pixels, HitMask& m
     for (uint32_t bx = 0; bx < width / 4; ++bx) {
       BlockAlpha(kind, pixels + bx * blockBytes, alpha);
       for (uint32_t j = 0; j < 4; ++j) {
-        const uint32_t row = (by * 4 + j) * width + bx * 4;
-        for (uint32_t i = 0; i < 4; ++i) {
-          if (alpha[j * 4 + i] > kDdsHitAlpha) mask.Set(row + i);
-        }
+        const uint8_t* row = alpha + j * 4;
+        mask.SetRun((by * 4 + j) * width + bx * 4, 4, [row](uint32_t i) { return row[i] > kDdsHitAlpha; });
       }
     }
   }

@@ -128,11 +128,17 @@ OEResultEnum ImageDataDevil::Fill(uint32_t pitch, void* pixels, HitMask& mask) {
     const uint32_t sourceY = mLowerLeft ? height - 1 - y : y;
     const uint8_t* source = mPixels + sourceY * sourcePitch;
     uint32_t* destination = reinterpret_cast<uint32_t*>(destinationRow);
-    const uint32_t maskRow = y * width;
-    for (uint32_t x = 0; x < width; ++x, source += mSourceBytesPerPixel) {
-      const uint32_t alpha = hasAlpha ? source[3] : 255u;
-      destination[x] = alpha << 24 | uint32_t{source[0]} << 16 | uint32_t{source[1]} << 8 | source[2];
-      if (alpha >= kDevilHitAlpha) mask.Set(maskRow + x);
+    if (hasAlpha) {
+      for (uint32_t x = 0; x < width; ++x, source += 4) {
+        destination[x] = uint32_t{source[3]} << 24 | uint32_t{source[0]} << 16 | uint32_t{source[1]} << 8 | source[2];
+      }
+      const uint8_t* row = mPixels + sourceY * sourcePitch;
+      mask.SetRun(y * width, width, [row](uint32_t x) { return row[x * 4 + 3] >= kDevilHitAlpha; });
+    } else {
+      for (uint32_t x = 0; x < width; ++x, source += mSourceBytesPerPixel) {
+        destination[x] = 0xFF000000u | uint32_t{source[0]} << 16 | uint32_t{source[1]} << 8 | source[2];
+      }
+      mask.SetRun(y * width, width, [](uint32_t) { return true; });
     }
   }
   DeleteImage();

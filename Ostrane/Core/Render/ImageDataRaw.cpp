@@ -37,10 +37,8 @@ OEResultEnum ImageDataRaw::Fill(uint32_t pitch, void* pixels, HitMask& mask) {
   // Whole rows at a time: the stream's values land in the row as they are.
   for (uint32_t y = 0; y < static_cast<uint32_t>(mHeight); ++y, destinationRow += pitch) {
     if (mStream->Read(destinationRow, rowBytes) != rowBytes) return OE_FAIL;
-    const uint32_t maskRow = y * width;
-    for (uint32_t x = 0; x < width; ++x) {
-      if (destinationRow[x * 4 + 3] >= kRawHitAlpha) mask.Set(maskRow + x);
-    }
+    const uint8_t* row = destinationRow;
+    mask.SetRun(y * width, width, [row](uint32_t x) { return row[x * 4 + 3] >= kRawHitAlpha; });
   }
   return OE_OK;
 }
