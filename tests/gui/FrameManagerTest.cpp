@@ -277,12 +277,21 @@ TEST_F(FrameManagerTest, RemoveAllFramesForgetsActiveHoverAndCapture) {
   auto* w = new TestWidget(&log, "w");
   w->SetCaptureOnPress(1);
   a->AddChild(w);
+  auto* b = new TestBoard(&log, "b");
+  auto* c = new TestBoard(&log, "c");
   TestBoard kept(&log, "kept");
   manager.AddFrame(a, false, true, false);
+  manager.AddFrame(b, true, false, false);
+  manager.AddFrame(c, true, false, false);
+  manager.RemoveFrame(c, true, true); // queued: must not outlive the deletion
+  b->SetRect(math::RectF(500, 500, 10, 10));
+  c->SetRect(math::RectF(500, 500, 10, 10));
   manager.OnMouseMove(math::Point2(1, 1));
   manager.OnMouseDown(math::Point2(1, 1), 1);
-  ASSERT_EQ(OE_OK, manager.RemoveAllFrames(true, true)); // deletes a and, clearing, w
+  ASSERT_EQ(w, manager.GetCapture().widget);
+  ASSERT_EQ(OE_OK, manager.RemoveAllFrames(true, true)); // deletes every frame and, clearing, w
   EXPECT_TRUE(manager.GetFrames().empty());
+  EXPECT_TRUE(manager.GetQueuedRemovals().empty());
   EXPECT_EQ(nullptr, manager.GetActiveFrame());
   EXPECT_EQ(nullptr, manager.GetHoverFrame());
   EXPECT_EQ(nullptr, manager.GetCapture().widget);
