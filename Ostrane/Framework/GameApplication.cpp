@@ -6,12 +6,15 @@
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/Render/RenderTarget.h"
+#include "Ostrane/Core/Render/ResourceTexture.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Gui/FrameManager.h"
+#include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Framework/PackScreen.h"
 #include "Ostrane/Framework/Renderer.h"
@@ -259,6 +262,27 @@ OEResultEnum GameApplication::DrawBars(render::Graphics& graphics) {
 
 render::Image* GameApplication::LoadImage(const std::wstring& path, file::Container* container) {
   return mRender ? mRender->LoadImage(path, container) : nullptr;
+}
+
+OEResultEnum GameApplication::CreateImageLayer(const std::wstring& path, file::Container* container,
+                                               layer::ImageLayer** out, bool placeAtDocumentPosition,
+                                               base::ImageInfo* info) {
+  if (!out) return OE_FAIL;
+  *out = nullptr;
+  render::Image* image = LoadImage(path, container);
+  if (!image) return OE_FAIL;
+  auto* imageLayer = new layer::ImageLayer(image, true);
+  // The picture's texture resource carries its information record.
+  const base::ImageInfo* source = image->Resource().Get();
+  if (placeAtDocumentPosition && source) {
+    const math::Point3 position = imageLayer->GetPosition();
+    if (position.x != source->mRect.x || position.y != source->mRect.y) {
+      imageLayer->SetPosition(source->mRect.x, source->mRect.y, position.z);
+    }
+  }
+  if (info && source) *info = *source;
+  *out = imageLayer;
+  return OE_OK;
 }
 
 OEResultEnum GameApplication::OnMouseDown(const input::Point2& position, int button) {

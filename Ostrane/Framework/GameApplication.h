@@ -24,8 +24,14 @@
 namespace input {
 class InputWin32;
 }
+namespace base {
+class ImageInfo;
+}
 namespace file {
 class Container;
+}
+namespace layer {
+class ImageLayer;
 }
 namespace render {
 class Graphics;
@@ -84,6 +90,11 @@ class GameApplication : public app::Application,
   // A new image owned by the caller, or none; with a container the path
   // names one of its images.
   render::Image* LoadImage(const std::wstring& path, file::Container* container = nullptr);
+  // A new image layer owning the loaded image, owned by the caller; with
+  // `placeAtDocumentPosition` it stands where the picture lies in its
+  // document. Nothing is made when the image cannot be loaded.
+  OEResultEnum CreateImageLayer(const std::wstring& path, file::Container* container, layer::ImageLayer** out,
+                                bool placeAtDocumentPosition, base::ImageInfo* info = nullptr);
 
   OEResultEnum ComputeScreenMode(bool windowed, ScreenMode& mode);
   // Makes the design-size render target when the mode asks for one.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -114,11 +115,13 @@ TestGame* Start(std::vector<std::wstring> arguments, OEResultEnum* result, OERes
 }
 
 
+// A fresh folder beside the user's data folder of the tests.
 std::wstring TempFolder(const std::string& name) {
-  const std::string path = std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "/tmp") +
-                           "/../" + name;
-  file::CreateFolderTree(std::wstring(path.begin(), path.end()));
-  return std::wstring(path.begin(), path.end()) + L"/";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path folder = std::filesystem::path(data ? data : "/tmp/framework_tests").parent_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.wstring() + L"/";
 }
 
 TEST(Options, WrongArgumentCountsFailBeforeOrAfterTheWindow) {
