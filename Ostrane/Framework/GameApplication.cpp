@@ -138,7 +138,10 @@ OEResultEnum GameApplication::StartUp() {
     return result;
   }
   // Another copy of the program is running: it was brought forward instead.
-  if (IsStopRequested()) return OE_OK;
+  if (IsStopRequested()) {
+    OE_LOG(L"Another copy is running; it was brought forward\n");
+    return OE_OK;
+  }
 
   if (const OEResultEnum result = mRender->InitRender(mWindow, mode.mRenderParam)) {
     OE_LOG_BLOCK(L"Start-up failed: the renderer could not be initialised\n");
