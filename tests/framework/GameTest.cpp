@@ -25,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<Game*> gGames;
+// Short: socket paths are limited.
+char gRuntime[] = "/tmp/rampXXXXXX";
 
 class CloseWindows : public testing::Environment {
  public:
@@ -35,6 +37,7 @@ class CloseWindows : public testing::Environment {
       window->Finish();
       window->Update(0.0f);
     }
+    if (gRuntime[9] != 'X') fs::remove_all(gRuntime);
   }
 };
 const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironment(new CloseWindows);
@@ -47,9 +50,8 @@ fs::path OwnFolder() {
   fs::remove_all(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-  static char runtime[] = "/tmp/rampXXXXXX";
-  if (runtime[9] == 'X') mkdtemp(runtime);
-  setenv("XDG_RUNTIME_DIR", runtime, 1);
+  if (gRuntime[9] == 'X' && !mkdtemp(gRuntime)) ADD_FAILURE() << "no runtime folder";
+  setenv("XDG_RUNTIME_DIR", gRuntime, 1);
   return folder;
 }
 
