@@ -313,3 +313,28 @@ TEST_F(FrameManagerTest, UpdateRunsFrameTreesAndDrawRunsBottomToTop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameManagerTest, TrapLayerSwallowsEventsForItsOwner) {
+  TestBoard board(&log, "board");
+  TestWidget owner(&log, "owner");
+  board.AddChild(&owner);
+  widget::TrapHitTestListener trap(&owner);
+  gui_test::MaskLayer cover(50, 50);
+  cover.SetHitTestListener(&trap);
+  owner.GetLayer()->AddChild(&cover); // above the owner's own picture
+  manager.AddFrame(&board, false, false, false);
+  manager.OnMouseMove(math::Point2(200, 200));
+  log.clear();
+  ASSERT_EQ(OE_OK, manager.OnMouseMove(math::Point2(5, 5)));
+  ASSERT_EQ(OE_OK, manager.OnMouseDown(math::Point2(5, 5), 1));
+  ASSERT_EQ(OE_OK, manager.OnMouseUp(math::Point2(5, 5), 1));
+  // The board loses its hover and is activated; no widget hears the events.
+  EXPECT_EQ((std::vector<std::string>{"board:hover-", "board:activate"}), log);
+  EXPECT_EQ(nullptr, board.GetHover());
+  EXPECT_EQ(&board, manager.GetActiveFrame());
+  owner.GetLayer()->RemoveChild(&cover);
+}
+
+} // namespace
