@@ -13,6 +13,7 @@
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
+#include "Ostrane/Gui/DialogEffectsManager.h"
 #include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Framework/GameWindow.h"
@@ -188,8 +189,15 @@ OEResultEnum GameApplication::ReadSettings() {
     mSettings.Clear();
     return OE_OK;
   }
-  // The "DialogEffects" child of "Game" configures the dialog effects; it
-  // is read by the dialog library from Settings().
+  const tinyxml2::XMLElement* game = mSettings.FirstChildElement("Game");
+  const tinyxml2::XMLElement* effects = game ? game->FirstChildElement("DialogEffects") : nullptr;
+  if (!effects) return OE_OK;
+  widget::DialogEffectsManager* manager = widget::DialogEffectsManager::Instance();
+  manager->SetRender(mRender);
+  if (const OEResultEnum result = manager->Load(effects)) {
+    OE_LOG_BLOCK(L"Start-up failed: the dialog effects of \"data/game.xml\" are not valid\n");
+    return result;
+  }
   return OE_OK;
 }
 

@@ -162,17 +162,28 @@ TEST(Options, AnyOtherFirstArgumentRunsTheGameWithoutSettings) {
   }
 }
 
-TEST(Options, DataPathReadsItsGameSettings) {
-  const std::wstring folder = TempFolder("framework_data");
-  file::CreateFolderTree(folder + L"data");
-  std::ofstream(std::string(folder.begin(), folder.end()) + "data/game.xml")
-      << "\xEF\xBB\xBF<Game><DialogEffects/></Game>";
-  OEResultEnum result = OE_FAIL;
-  TestGame* game = Start({L"--data_path", folder}, &result);
-  EXPECT_EQ(result, OE_OK);
-  ASSERT_NE(game->Settings().FirstChildElement("Game"), nullptr);
-  EXPECT_NE(game->Settings().FirstChildElement("Game")->FirstChildElement("DialogEffects"), nullptr);
-  EXPECT_EQ(game->initGames, 1);
+TEST(Options, DataPathReadsItsGameSettingsAndTheirDialogEffects) {
+  struct Case {
+    const char* text;
+    OEResultEnum result;
+  };
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBF<Game><DialogEffects><Data/><Dialogs/></DialogEffects></Game>", OE_OK},
+      {"<Game><DialogEffects><Dialogs><options/></Dialogs></DialogEffects></Game>", OE_FAIL},
+      {"<Game><Dial", OE_OK},
+  };
+  for (const Case& c : cases) {
+    const std::wstring folder = TempFolder("framework_data");
+    file::CreateFolderTree(folder + L"data");
+    std::ofstream(std::string(folder.begin(), folder.end()) + "data/game.xml") << c.text;
+    OEResultEnum result = OE_FAIL;
+    TestGame* game = Start({L"--data_path", folder}, &result);
+    EXPECT_EQ(result, c.result) << c.text;
+    EXPECT_EQ(game->initGames, c.result == OE_OK ? 1 : 0) << c.text;
+    if (c.result == OE_OK && game->Settings().FirstChildElement("Game")) {
+      EXPECT_NE(game->Settings().FirstChildElement("Game")->FirstChildElement("DialogEffects"), nullptr);
+    }
+  }
 }
 
 TEST(StartUp, HookFailuresEndItWithTheirResult) {
