@@ -24,7 +24,18 @@
 namespace input {
 class InputWin32;
 }
+namespace base {
+class ImageInfo;
+}
+namespace file {
+class Container;
+}
+namespace layer {
+class ImageLayer;
+}
 namespace render {
+class Graphics;
+class Image;
 class Render;
 class RenderTarget;
 } // namespace render
@@ -58,7 +69,7 @@ class GameApplication : public app::Application,
 
   // Hooks (the game overrides them).
   // Every frame while the mode has bars, after the frames: opaque black.
-  virtual OEResultEnum DrawBars(render::Render& render);
+  virtual OEResultEnum DrawBars(render::Graphics& graphics);
   // One frame: input, UpdateGame, frames, deferred deletions, drawing.
   virtual OEResultEnum Frame(float dt);
   virtual void OnActivate() {}
@@ -75,6 +86,15 @@ class GameApplication : public app::Application,
   // and initialises `board` (owned from here on; deleted when its Init
   // fails) and queues its addition, activated.
   OEResultEnum SetRootBoard(widget::BaseBoard* board);
+
+  // A new image owned by the caller, or none; with a container the path
+  // names one of its images.
+  render::Image* LoadImage(const std::wstring& path, file::Container* container = nullptr);
+  // A new image layer owning the loaded image, owned by the caller; with
+  // `placeAtDocumentPosition` it stands where the picture lies in its
+  // document. Nothing is made when the image cannot be loaded.
+  OEResultEnum CreateImageLayer(const std::wstring& path, file::Container* container, layer::ImageLayer** out,
+                                bool placeAtDocumentPosition, base::ImageInfo* info = nullptr);
 
   OEResultEnum ComputeScreenMode(bool windowed, ScreenMode& mode);
   // Makes the design-size render target when the mode asks for one.
