@@ -87,8 +87,8 @@ TEST_F(PsdFileTest, RepeatedKeyKeepsTheUpperLayerAndIsListedTwice) {
 }
 
 TEST_F(PsdFileTest, OpenedImagesStreamTheirPixelsAndReportTheEmptyExtension) {
-  auto psd = Load({Solid("base", 0, 0, 1, 1, 0, 0, 0), Divider("</ui>", 3), Solid("knob.v2", 2, 3, 3, 2, 0x12, 0x34, 0x56),
-                   Divider("ui", 2)});
+  auto psd = Load({Solid("base", 0, 0, 1, 1, 0, 0, 0), Divider("</ui>", 3),
+                   Solid("knob.v2", 2, 3, 3, 2, 0x12, 0x34, 0x56), Divider("ui", 2)});
   const wchar_t* const extensions[] = {L"", L".dds", L".png", L""};
   int index = -1;
   std::unique_ptr<file::ImageFileInfo> info = psd->OpenImage(L"ui/knob.v2", extensions, 3, &index);
