@@ -119,6 +119,32 @@ TEST_F(PsdFileTest, OpenedImagesStreamTheirPixelsAndReportTheEmptyExtension) {
   EXPECT_FALSE(psd->HasImage(L"ui/knob.v2"));
 }
 
+TEST_F(PsdFileTest, GroupsNestedTooDeeplyForTheirKeysLeaveTheFileEmpty) {
+  // 200 groups of 255-letter names around 200 layers: every key would hold
+  // some 51,000 characters.
+  const std::string longName(255, 'g');
+  std::vector<psdtest::WriterLayer> layers = {Solid("base", 0, 0, 1, 1, 0, 0, 0)};
+  for (int i = 0; i < 200; ++i) layers.push_back(Divider("</g>", 3));
+  for (int i = 0; i < 200; ++i) layers.push_back(Solid("layer" + std::to_string(i), 0, 0, 1, 1, 0, 0, 0));
+  for (int i = 0; i < 200; ++i) layers.push_back(Divider(longName, 1));
+  ASSERT_EQ(psdtest::LoadBytes(Document(layers)).status, PSD_OK);
+  auto deep = Load(layers);
+  EXPECT_EQ(deep->Document(), nullptr);
+  EXPECT_EQ(deep->ImageCount(), 0u);
+  EXPECT_EQ(deep->GetImage(0), nullptr);
+
+  // Ten levels, as deep as the editor goes, are fine.
+  layers.resize(1);
+  for (int i = 0; i < 10; ++i) layers.push_back(Divider("</g>", 3));
+  layers.push_back(Solid("leaf", 0, 0, 1, 1, 0, 0, 0));
+  for (int i = 0; i < 10; ++i) layers.push_back(Divider(longName, 1));
+  auto ten = Load(layers);
+  ASSERT_EQ(ten->ImageCount(), 1u);
+  std::wstring key;
+  for (int i = 0; i < 10; ++i) key += std::wstring(255, L'g') + L"/";
+  EXPECT_NE(ten->FindImage(key + L"leaf"), nullptr);
+}
+
 TEST_F(PsdFileTest, SingleLayerAndUnreadableDocumentsHoldNothing) {
   auto single = Load({Solid("only", 0, 0, 2, 2, 1, 2, 3)});
   EXPECT_NE(single->Document(), nullptr);
