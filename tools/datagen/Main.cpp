@@ -2,6 +2,7 @@
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
+#include "PictureGenerator.h"
 #include "SettingsGenerator.h"
 #include "SoundGenerator.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
   } catch (const std::exception& error) {

@@ -4,6 +4,8 @@
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/Archiver.h"
 #include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/File/PsdFile.h"
+#include "Ostrane/Core/File/PsdFolder.h"
 
 namespace file {
 
@@ -38,6 +40,16 @@ std::unique_ptr<FileInfo> FileContainer::Open(const std::wstring& path, const wc
   std::wstring fullPath = path;
   if (extensions && count > 0) fullPath += extensions[found];
   return std::make_unique<FileInfo>(GetFileName(path), std::move(fullPath), this, mInArchive);
+}
+
+std::unique_ptr<ImageContainer> FileContainer::OpenImageContainer(const std::wstring& path) {
+  std::wstring rest;
+  if (Archiver* archive = ResolveArchive(path, rest)) return archive->OpenImageContainer(rest);
+  if (DoFolderExists(path)) return std::make_unique<PsdFolder>(path, this);
+  static const wchar_t* const kExtensions[] = {L".psd", L""};
+  int found = 0;
+  if (DoExists(path, kExtensions, 2, &found)) return std::make_unique<PsdFile>(path + kExtensions[found], this);
+  return nullptr;
 }
 
 OEResultEnum FileContainer::ListFiles(const std::wstring& folder, bool recursive, FileList& list, bool relative) {

@@ -20,6 +20,7 @@ namespace file {
 class Archiver;
 class FileContainer;
 class FileInfo;
+class ImageContainer;
 
 using FileList = std::vector<std::wstring>;
 
@@ -61,6 +62,11 @@ class FileContainer : public Container {
   // itself. A mount whose archive file is damaged falls back to this
   // container's own files.
   Archiver* ResolveArchive(const std::wstring& path, std::wstring& rest);
+
+  // The image source of `path` (mounts apply): the picture folder of that
+  // name, else the Photoshop file with ".psd" appended, else the file of
+  // the bare path; null when none exists.
+  std::unique_ptr<ImageContainer> OpenImageContainer(const std::wstring& path);
 
   bool IsInArchive() const { return mInArchive; }
 
