@@ -111,7 +111,7 @@ OEResultEnum FrameManager::RemoveNow(Frame* frame, bool deleteFrame) {
   const int index = Find(frame);
   if (index >= 0) mFrames.erase(mFrames.begin() + index);
   if (deleteFrame) {
-    ForgetFrame(frame);
+    PurgeQueues(frame);
     delete frame;
   }
   return OE_OK;
@@ -122,26 +122,18 @@ OEResultEnum FrameManager::RemoveAllFrames(bool deleteFrames, bool clear) {
   ForgetCaptureOf(mCapture.widget);
   mActiveFrame = nullptr;
   mHoverFrame = nullptr;
-  for (size_t i = 0; i < mFrames.size(); ++i) {
-    Frame* frame = mFrames[i].frame;
-    OEResultEnum result = OE_OK;
-    if (deleteFrames || clear) result = NotifyDetached(frame);
-    if (result == OE_OK) {
-      frame->mManager = nullptr;
-      if (clear) result = frame->Clear(deleteFrames, clear);
-    }
-    if (result != OE_OK) {
-      // Frames already handled leave the list; the failing one stays.
-      mFrames.erase(mFrames.begin(), mFrames.begin() + static_cast<std::ptrdiff_t>(i));
-      if (!frame->mManager) mFrames.erase(mFrames.begin());
-      return result;
-    }
+  while (!mFrames.empty()) {
+    Frame* frame = mFrames.front().frame;
+    // A failing notice leaves the frame managed, at the bottom of the list.
+    if (deleteFrames || clear) OE_RETURN_IF_FAILED(NotifyDetached(frame));
+    mFrames.erase(mFrames.begin());
+    frame->mManager = nullptr;
+    if (clear) OE_RETURN_IF_FAILED(frame->Clear(deleteFrames, clear));
     if (deleteFrames) {
-      ForgetFrame(frame);
+      PurgeQueues(frame);
       delete frame;
     }
   }
-  mFrames.clear();
   return OE_OK;
 }
 
@@ -215,13 +207,17 @@ void FrameManager::ForgetFrame(Frame* frame) {
   if (mActiveFrame == frame) mActiveFrame = nullptr;
   if (mHoverFrame == frame) mHoverFrame = nullptr;
   if (mCapture.widget && mCapture.widget->GetFrame() == frame) ForgetCaptureOf(mCapture.widget);
+  PurgeQueues(frame);
+  frame->mManager = nullptr;
+}
+
+void FrameManager::PurgeQueues(Frame* frame) {
   mAdditions.erase(std::remove_if(mAdditions.begin(), mAdditions.end(),
                                   [frame](const QueuedAddition& a) { return a.frame == frame; }),
                    mAdditions.end());
   mRemovals.erase(std::remove_if(mRemovals.begin(), mRemovals.end(),
                                  [frame](const QueuedRemoval& r) { return r.frame == frame; }),
                   mRemovals.end());
-  frame->mManager = nullptr;
   frame->mQueuedIn = nullptr;
 }
 

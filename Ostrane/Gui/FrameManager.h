@@ -112,6 +112,8 @@ class FrameManager : public base::Task, public base::DeferredDeleteManager {
   bool IsQueuedForAddition(const Frame* frame) const;
   // A frame that goes away by other means than a removal.
   void ForgetFrame(Frame* frame);
+  // Drops the frame's queued additions and removals.
+  void PurgeQueues(Frame* frame);
   // A widget that leaves its frame or goes away while holding the capture.
   void ForgetCaptureOf(Widget* widget);
 

@@ -277,12 +277,21 @@ TEST_F(FrameManagerTest, RemoveAllFramesForgetsActiveHoverAndCapture) {
   auto* w = new TestWidget(&log, "w");
   w->SetCaptureOnPress(1);
   a->AddChild(w);
+  auto* b = new TestBoard(&log, "b");
+  auto* c = new TestBoard(&log, "c");
   TestBoard kept(&log, "kept");
   manager.AddFrame(a, false, true, false);
+  manager.AddFrame(b, true, false, false);
+  manager.AddFrame(c, true, false, false);
+  manager.RemoveFrame(c, true, true); // queued: must not outlive the deletion
+  b->SetRect(math::RectF(500, 500, 10, 10));
+  c->SetRect(math::RectF(500, 500, 10, 10));
   manager.OnMouseMove(math::Point2(1, 1));
   manager.OnMouseDown(math::Point2(1, 1), 1);
-  ASSERT_EQ(OE_OK, manager.RemoveAllFrames(true, true)); // deletes a and, clearing, w
+  ASSERT_EQ(w, manager.GetCapture().widget);
+  ASSERT_EQ(OE_OK, manager.RemoveAllFrames(true, true)); // deletes every frame and, clearing, w
   EXPECT_TRUE(manager.GetFrames().empty());
+  EXPECT_TRUE(manager.GetQueuedRemovals().empty());
   EXPECT_EQ(nullptr, manager.GetActiveFrame());
   EXPECT_EQ(nullptr, manager.GetHoverFrame());
   EXPECT_EQ(nullptr, manager.GetCapture().widget);
@@ -301,6 +310,31 @@ TEST_F(FrameManagerTest, UpdateRunsFrameTreesAndDrawRunsBottomToTop) {
   EXPECT_EQ((std::vector<std::string>{"a:update", "b:update"}), log);
   b.failOn["update"] = OE_FAIL;
   EXPECT_EQ(OE_FAIL, manager.Update(0.1f));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameManagerTest, TrapLayerSwallowsEventsForItsOwner) {
+  TestBoard board(&log, "board");
+  TestWidget owner(&log, "owner");
+  board.AddChild(&owner);
+  widget::TrapHitTestListener trap(&owner);
+  gui_test::MaskLayer cover(50, 50);
+  cover.SetHitTestListener(&trap);
+  owner.GetLayer()->AddChild(&cover); // above the owner's own picture
+  manager.AddFrame(&board, false, false, false);
+  manager.OnMouseMove(math::Point2(200, 200));
+  log.clear();
+  ASSERT_EQ(OE_OK, manager.OnMouseMove(math::Point2(5, 5)));
+  ASSERT_EQ(OE_OK, manager.OnMouseDown(math::Point2(5, 5), 1));
+  ASSERT_EQ(OE_OK, manager.OnMouseUp(math::Point2(5, 5), 1));
+  // The board loses its hover and is activated; no widget hears the events.
+  EXPECT_EQ((std::vector<std::string>{"board:hover-", "board:activate"}), log);
+  EXPECT_EQ(nullptr, board.GetHover());
+  EXPECT_EQ(&board, manager.GetActiveFrame());
+  owner.GetLayer()->RemoveChild(&cover);
 }
 
 } // namespace
