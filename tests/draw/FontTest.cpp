@@ -5,6 +5,7 @@
 
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 
 #include "Ostrane/Core/App/Application.h"
 
@@ -141,6 +142,14 @@ TEST_F(FontTest, DamagedDescriptionsAreRefused) {
   }
 }
 
+TEST_F(FontTest, MissingFileFailsTheLoad) {
+  resource::ResourceHandle<BMFont> missing = resource::ResourceManager::Instance()->Get<BMFont>(L"nowhere/none");
+  ASSERT_TRUE(missing);
+  missing->mRender = &render;
+  EXPECT_NE(OE_OK, missing->Load());
+  EXPECT_FALSE(missing->IsLoaded());
+}
+
 TEST_F(FontTest, EmptyAndBlankTextsMakeLinesOnlyForAnIndent) {
   TextStyle indented;
   indented.indent = 7.0f;
@@ -186,6 +195,12 @@ TEST_F(FontTest, WrapsAtSpacesAndInsideOverlongWords) {
   EXPECT_FALSE(lines[1].wrapped);
   EXPECT_EQ(0u, lines[1].innerSpaces);
 
+  // Characters the font lacks between the spaces and the next word do not
+  // count as spaces of the line.
+  lines = Lines(std::wstring(L"aa bb ") + L"###" + L"cc", style);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(1u, lines[0].innerSpaces);
+
   style.wrapWidth = 35.0f;
   lines = Lines(L"aaaaaaaa", style);
   ASSERT_EQ(3u, lines.size());
@@ -195,6 +210,15 @@ TEST_F(FontTest, WrapsAtSpacesAndInsideOverlongWords) {
     EXPECT_EQ(count[i], lines[i].count) << i;
   }
   EXPECT_FLOAT_EQ(30.0f, lines[0].width);
+
+  // Glyphs each wider than the wrap width stand one to a line, with no
+  // empty line before the first.
+  style.wrapWidth = 5.0f;
+  lines = Lines(L"aa", style);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(1u, lines[0].count);
+  EXPECT_FLOAT_EQ(10.0f, lines[0].width);
+  EXPECT_EQ(1u, lines[1].first);
 }
 
 TEST_F(FontTest, KerningChangesWidthButNotPenPositions) {

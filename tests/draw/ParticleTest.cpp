@@ -84,6 +84,19 @@ TEST_F(ParticleTest, StateChangesAndTheEndOfAOneShotEffect) {
   EXPECT_FALSE(particles::Magic_InInterval(e->GetHandle()));
 }
 
+// With interpolation on, an update covers the time given; with it off, one
+// fixed step of the effect whatever the time.
+TEST_F(ParticleTest, InterpolationDecidesHowMuchTimeAnUpdateCovers) {
+  std::unique_ptr<ParticleEmitter> on = Playing("build", 10.0);
+  EXPECT_EQ(render::ParticleStopped, on->GetState());
+  system->mInterpolation = 2;
+  Reload(OSTRANE_TEST_DATA "/data/");
+  system->mInterpolation = 1;
+  std::unique_ptr<ParticleEmitter> off = Playing("build", 10.0);
+  EXPECT_EQ(render::ParticlePlaying, off->GetState());
+  EXPECT_FALSE(particles::Magic_IsInterpolationMode(off->GetHandle()));
+}
+
 TEST_F(ParticleTest, DrawsQuadsAndPutsTheBlendModeBack) {
   std::unique_ptr<ParticleEmitter> e = Playing("build", 0.1);
   int32_t count = 0;

@@ -13,7 +13,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 
@@ -329,6 +331,32 @@ TEST(DevilPictures, DecodersMayOverlapAndGoUnfilled) {
   EXPECT_EQ(b.At(1, 5), second.At(1, 5));
   EXPECT_TRUE(a.Hit(0, 0));
   EXPECT_FALSE(b.Hit(0, 0));
+}
+
+// DevIL keeps one global state; decodes on several threads take turns and
+// each gets its own picture back.
+TEST(DevilPictures, DecodesOnSeveralThreadsStayApart) {
+  std::vector<Bytes> files;
+  std::vector<Picture> pictures;
+  for (int i = 0; i < 4; ++i) {
+    pictures.push_back(fixtures::MakePicture(3 + i, 5 - i, {static_cast<uint8_t>(40 * i)}));
+    files.push_back(i % 2 ? fixtures::WritePng(pictures.back()) : fixtures::WriteTga32(pictures.back(), false));
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t]() {
+      for (int round = 0; round < 40; ++round) {
+        Decoded decoded(files[t]);
+        if (!decoded.Decode(t % 2 ? L".png" : L".tga") || decoded.Fill() != OE_OK ||
+            decoded.data->Width() != pictures[t].width || decoded.At(1, 1) != pictures[t].At(1, 1)) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ImageLoader, ExtensionChoosesTheDecoder) {

@@ -129,6 +129,12 @@ TEST_F(TextureFixture, BareNameFindsThePictureWithItsSizeAndMask) {
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {5, 0}, {0, 3}}) EXPECT_FALSE(image->HitTest(x, y));
 }
 
+TEST(ImageExtensions, NameItselfThenTheFivePictureKinds) {
+  ASSERT_EQ(resource::GetImageExtensionCount(), 6);
+  const wchar_t* const expected[] = {L"", L".dds", L".jpg", L".gif", L".png", L".tga"};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(resource::GetImageExtensions()[i], expected[i]);
+}
+
 TEST_F(TextureFixture, ExactNameWinsOverAnAddedExtension) {
   Write("logo.tga", fixtures::WriteTga32(fixtures::MakePicture(2, 2, {}), false));
   Write("logo.tga.png", fixtures::WritePng(fixtures::MakePicture(7, 7, {})));
@@ -334,6 +340,42 @@ TEST_F(TextureFixture, RenderTargetIsAnImageThatHitsNothing) {
   delete plain;
   owned.reset();
   EXPECT_EQ(TexturesMade(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Images held by objects torn down after the renderer (fonts, animation
+// sets kept by singletons) release their textures last.
+TEST(TextureLifetime, ImagesMayOutliveTheirRenderer) {
+  char scratch[] = "pictures-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const fs::path folder = fs::absolute(scratch);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  {
+    const Bytes png = fixtures::WritePng(fixtures::MakePicture(4, 4, {}));
+    std::ofstream(folder / "late.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  auto renderer = std::make_unique<render::RenderDX9>();
+  render::RenderInitParam param;
+  param.mWidth = 32;
+  param.mHeight = 32;
+  ASSERT_EQ(OE_OK, renderer->InitRender(nullptr, param));
+  std::unique_ptr<render::Image> image(renderer->LoadImage(L"late"));
+  render::RenderTarget* target = nullptr;
+  ASSERT_EQ(OE_OK, renderer->CreateRenderTarget(8, 8, &target, true));
+  std::unique_ptr<render::RenderTarget> ownedTarget(target);
+  ASSERT_NE(image, nullptr);
+  renderer.reset();
+  EXPECT_EQ(image->GetTexture()->GetRender(), nullptr);
+  EXPECT_TRUE(image->HitTest(1, 1));
+  image.reset();
+  ownedTarget.reset();
+  fs::current_path(previous);
+  fs::remove_all(folder);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ const Effect kEffects[] = {
     </emitter>)"},
     {"explosion", R"(duration="0.6">
     <emitter atlas="1" blend="add" max="48" burst="24" life="0.3 0.6" speed="60 140" spread="180" size="20 60" spin="-90 90">
-      <color t="0" value="#FFF0C0"/><color t="0.4" value="#FF8020"/><color t="1" value="#402010"/><alpha t="1" value="0"/>
+      <color t="0" value="#FFF0C0"/><color t="0.4" value="#FF8020"/><color t="1" value="#402010"/><alpha t="0" value="1"/><alpha t="1" value="0"/>
     </emitter>)"},
 };
 

@@ -38,8 +38,14 @@ Render::Render() = default;
 Render::~Render() {
   ReleaseCoreObjects();
   mBuffers.clear();
-  mTextures.clear();
+  DetachTextures();
   mShaderImpls.clear();
+}
+
+void Render::DetachTextures() {
+  const std::vector<Texture*> textures = std::move(mTextures);
+  mTextures.clear();
+  for (Texture* texture : textures) texture->OnRenderGone();
 }
 
 void Render::ReleaseCoreObjects() {

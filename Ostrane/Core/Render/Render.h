@@ -175,6 +175,10 @@ class Render {
   // Teardown steps that must run while the back end's device still exists:
   // the caches and the built-in shaders.
   void ReleaseCoreObjects();
+  // Textures still registered at teardown are held by images that outlive
+  // the renderer; each lets go of its device objects and of the renderer.
+  // A back end calls it before it releases its device.
+  void DetachTextures();
   // Forgets the last state record given, so the next SetState compares.
   void ForgetLastState() { mLastState = nullptr; }
 

@@ -33,7 +33,7 @@ void BMFont::LayoutLines(const std::wstring& text, const TextStyle& style, const
                          TextLineList& lines) const {
   const uint32_t length = static_cast<uint32_t>(text.size());
   float W = style.indent, Q = 0.0f, R = 0.0f;
-  uint32_t d = 0, s = 0, f = 0, N = 0;
+  uint32_t d = 0, s = 0, f = 0, N = 0, runSpaces = 0;
   bool inSpaces = false, P = true;
   const auto emit = [&](float width, uint32_t first, uint32_t count, uint32_t inner, bool wrapped) {
     TextLine line;
@@ -65,9 +65,11 @@ void BMFont::LayoutLines(const std::wstring& text, const TextStyle& style, const
         s = i;
         W = W + Q + R;
         Q = R = 0.0f;
+        runSpaces = 0;
       }
       Q += glyph->xadvance + style.letterSpacing;
       ++N;
+      ++runSpaces;
       inSpaces = true;
       continue;
     }
@@ -84,10 +86,10 @@ void BMFont::LayoutLines(const std::wstring& text, const TextStyle& style, const
     R += g;
     if (style.wrapWidth > 0.0f && W + Q + R > style.wrapWidth) {
       if (s != d) {
-        // Characters without a glyph among the spaces count in f - s but
-        // not in N.
-        const uint32_t atBreak = f - s;
-        emit(W, d, s - d, N > atBreak ? N - atBreak : 0, true);
+        // The spaces of the run at the wrap point belong to no line. They are
+        // counted as they come rather than as f - s, which would also count
+        // characters without a glyph among them.
+        emit(W, d, s - d, N - runSpaces, true);
         W = Q = 0.0f;
         N = 0;
         P = false;

@@ -30,6 +30,10 @@ class Texture {
   virtual OEResultEnum Lock(uint32_t* pixelCount, uint32_t* pitch, uint32_t** pixels) = 0;
   virtual OEResultEnum Unlock() = 0;
   virtual OEResultEnum Query(uint32_t) { return OE_FAIL; }
+  // The renderer is going while this texture is still held (by an image
+  // that outlives it): device objects go now, and the texture never calls
+  // the renderer again. It still answers hit tests from its mask.
+  virtual void OnRenderGone() { mRender = nullptr; }
 
   Render* GetRender() const { return mRender; }
   uint32_t Width() const { return mWidth; }

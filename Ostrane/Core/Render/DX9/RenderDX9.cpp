@@ -46,6 +46,7 @@ RenderDX9::RenderDX9() {
 
 RenderDX9::~RenderDX9() {
   ReleaseCoreObjects();
+  DetachTextures();
   ReleaseAndClear(mBackBuffer);
   ReleaseAndClear(mDevice);
   ReleaseAndClear(mD3D);

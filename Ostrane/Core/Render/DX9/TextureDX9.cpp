@@ -19,7 +19,7 @@ void TextureDX9::ReleaseDevice() {
 }
 
 OEResultEnum TextureDX9::Create(ImageData& data) {
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
+  IDirect3DDevice9* device = mRenderDX9 ? mRenderDX9->GetDevice() : nullptr;
   if (!device || data.Width() <= 0 || data.Height() <= 0) return OE_FAIL;
   ReleaseDevice();
   mWidth = static_cast<uint32_t>(data.Width());
@@ -56,7 +56,7 @@ OEResultEnum TextureDX9::Create(ImageData& data) {
 }
 
 OEResultEnum TextureDX9::CreateDefaultPool(uint32_t width, uint32_t height, DWORD usage) {
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
+  IDirect3DDevice9* device = mRenderDX9 ? mRenderDX9->GetDevice() : nullptr;
   if (!device) return OE_FAIL;
   ReleaseDevice();
   mWidth = width;
@@ -84,6 +84,12 @@ bool TextureDX9::HitTest(int32_t x, int32_t y) {
   if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= mWidth || static_cast<uint32_t>(y) >= mHeight) return false;
   if (mMask.IsEmpty()) return false;
   return mMask.Test(static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * mWidth);
+}
+
+void TextureDX9::OnRenderGone() {
+  ReleaseDevice();
+  mRenderDX9 = nullptr;
+  Texture::OnRenderGone();
 }
 
 OEResultEnum TextureDX9::OnLostDevice() {

@@ -23,6 +23,7 @@ class TextureDX9 : public Texture {
   OEResultEnum OnLostDevice() override;
   OEResultEnum Lock(uint32_t* pixelCount, uint32_t* pitch, uint32_t** pixels) override;
   OEResultEnum Unlock() override;
+  void OnRenderGone() override;
 
   // The level-0 surface, fetched on first request and kept; none when the
   // texture is gone or fetching fails.
