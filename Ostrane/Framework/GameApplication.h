@@ -21,10 +21,20 @@
 #include <map>
 #include <string>
 
+namespace base {
+class ImageInfo;
+}
+namespace file {
+class ImageContainer;
+}
 namespace input {
 class InputWin32;
 }
+namespace layer {
+class ImageLayer;
+}
 namespace render {
+class Image;
 class Render;
 class RenderTarget;
 } // namespace render
@@ -75,6 +85,15 @@ class GameApplication : public app::Application,
   // and initialises `board` (owned from here on; deleted when its Init
   // fails) and queues its addition, activated.
   OEResultEnum SetRootBoard(widget::BaseBoard* board);
+
+  // A new image layer owning the picture of `path` (an image of
+  // `container` when one is given); at the image's document position when
+  // `placeAtDocumentPosition` is set; `info` receives the image's record.
+  // 1, with nothing created, when the picture cannot be loaded.
+  OEResultEnum CreateImageLayer(const std::wstring& path, file::ImageContainer* container, layer::ImageLayer** layer,
+                                bool placeAtDocumentPosition, base::ImageInfo* info);
+  // A new image the caller owns, or null when the picture cannot be loaded.
+  render::Image* LoadImage(const std::wstring& path, file::ImageContainer* container);
 
   OEResultEnum ComputeScreenMode(bool windowed, ScreenMode& mode);
   // Makes the design-size render target when the mode asks for one.
