@@ -99,7 +99,7 @@ OEResultEnum GameControlHelper::AddImage(const std::wstring& name, int32_t hitMo
   // Relative to the builder's parent layer even when another parent is
   // given: callers hang images under layers that sit at that origin.
   const math::Point3 origin = mParentLayer ? mParentLayer->GetPosition() : math::Point3();
-  created->SetPosition(rect.x - origin.x, rect.y - origin.y, 0.0f);
+  created->SetPosition(math::Point3(rect.x, rect.y, 0.0f) - origin);
   if (const OEResultEnum result = Add(created, hitMode, parent, atBottom)) {
     delete created;
     return result;

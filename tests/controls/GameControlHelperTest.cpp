@@ -2,7 +2,7 @@
 // modes, ownership and hit tests against the pictures' masks.
 #include "ControlFixtures.h"
 
-#include "Ostrane/Core/Render/Font.h"
+#include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Gui/GameControlHelper.h"
 #include "Ostrane/Gui/ImageLayer.h"
@@ -11,9 +11,12 @@
 #include "Ostrane/Gui/WidgetHitTestListener.h"
 
 #include "Ostrane/Core/Base/Encoding.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -198,6 +201,49 @@ TEST_F(HelperTest, TextLayersAreCentredAndOwned) {
   EXPECT_EQ(helper.GetLayers(), std::vector<layer::Layer*>{text});
 }
 
+// A 32-bit top-down TGA of `picture`.
+void WriteTga(const std::string& path, const controls_test::Picture& picture);
+
+TEST_F(HelperTest, TextLayersWithAFontStartOnWholePixels) {
+  // Letters 10 wide and a 5-wide space: texts of even and odd widths.
+  const std::string folder = base::ToNarrow(controls_test::Application()->ModuleFolder(), base::Utf8);
+  WriteTga(folder + "controls-font.tga", controls_test::MakePicture(16, 10, math::RectI(0, 0, 16, 10)));
+  const std::string fnt =
+      R"(<?xml version="1.0"?><font><info face="Probe" size="20" bold="0" italic="0" charset="" unicode="1")"
+      R"( stretchH="100" smooth="1" aa="1" padding="0,0,0,0" spacing="1,1" outline="0"/>)"
+      R"(<common lineHeight="22" base="16" scaleW="16" scaleH="10" pages="1" packed="0" alphaChnl="0")"
+      R"( redChnl="4" greenChnl="4" blueChnl="4"/>)"
+      R"(<pages><page id="0" file="controls-font.tga"/></pages><chars>)"
+      R"(<char id="97" x="0" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0" chnl="15"/>)"
+      R"(<char id="98" x="8" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10" page="0" chnl="15"/>)"
+      R"(<char id="32" x="0" y="0" width="0" height="10" xoffset="0" yoffset="0" xadvance="5" page="0" chnl="15"/>)"
+      R"(</chars></font>)";
+  resource::ResourceHandle<render::BMFont> font =
+      resource::ResourceManager::Instance()->Get<render::BMFont>(L"controls/probe.fnt");
+  ASSERT_TRUE(font);
+  font->mRender = controls_test::Application()->Renderer();
+  // Page files are found through the file manager, from the program folder.
+  ASSERT_EQ(font->LoadDescription(fnt.data(), fnt.size(), L"", 1.0f),
+            OE_OK);
+
+  gui::GameControlHelper helper;
+  helper.Init(&mImages, &mOwner, &mListener);
+  for (const wchar_t* text : {L"ab", L"ab ", L"a b"}) {
+    layer::TextLayer* layer = nullptr;
+    ASSERT_EQ(helper.AddTextLayer(font, text, gui::HitModeKeep, nullptr, &layer), OE_OK);
+    layer->UpdateBounds();
+    const math::Box3& box = layer->GetOwnBounds();
+    ASSERT_LT(box.min.x, box.max.x);
+    const float left = layer->GetPosition().x + box.min.x;
+    const float top = layer->GetPosition().y + box.min.y;
+    EXPECT_FLOAT_EQ(left, std::floor(left));
+    EXPECT_FLOAT_EQ(top, std::floor(top));
+    // Centred about the layer's origin, to within the snap.
+    EXPECT_NEAR(box.min.x + box.max.x, 0.0f, 1.0f);
+  }
+  std::remove((folder + "controls-font.tga").c_str());
+}
+
 TEST_F(HelperTest, NothingToAddToIsAFailureAndTheLayerStaysTheCallers) {
   gui::GameControlHelper helper;
   helper.Init(&mImages, nullptr, &mListener);
@@ -245,7 +291,6 @@ TEST_F(HelperTest, BuilderDeletesWhatItCreatedAndAnOwnedSource) {
   EXPECT_FALSE(keptDeleted);
 }
 
-// A 32-bit top-down TGA of `picture`.
 void WriteTga(const std::string& path, const controls_test::Picture& picture) {
   std::vector<uint8_t> bytes(18, 0);
   bytes[2] = 2; // uncompressed true colour
