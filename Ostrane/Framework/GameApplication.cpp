@@ -5,11 +5,17 @@
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
+#include "Ostrane/Core/Render/ResourceTexture.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
+#include "Ostrane/Gui/DialogEffectsManager.h"
 #include "Ostrane/Gui/FrameManager.h"
+#include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Framework/PackScreen.h"
 #include "Ostrane/Framework/Renderer.h"
@@ -133,7 +139,10 @@ OEResultEnum GameApplication::StartUp() {
     return result;
   }
   // Another copy of the program is running: it was brought forward instead.
-  if (IsStopRequested()) return OE_OK;
+  if (IsStopRequested()) {
+    OE_LOG(L"Another copy is running; it was brought forward\n");
+    return OE_OK;
+  }
 
   if (const OEResultEnum result = mRender->InitRender(mWindow, mode.mRenderParam)) {
     OE_LOG_BLOCK(L"Start-up failed: the renderer could not be initialised\n");
@@ -180,8 +189,15 @@ OEResultEnum GameApplication::ReadSettings() {
     mSettings.Clear();
     return OE_OK;
   }
-  // The "DialogEffects" child of "Game" configures the dialog effects; it
-  // is read by the dialog library from Settings().
+  const tinyxml2::XMLElement* game = mSettings.FirstChildElement("Game");
+  const tinyxml2::XMLElement* effects = game ? game->FirstChildElement("DialogEffects") : nullptr;
+  if (!effects) return OE_OK;
+  widget::DialogEffectsManager* manager = widget::DialogEffectsManager::Instance();
+  manager->SetRender(mRender);
+  if (const OEResultEnum result = manager->Load(effects)) {
+    OE_LOG_BLOCK(L"Start-up failed: the dialog effects of \"data/game.xml\" are not valid\n");
+    return result;
+  }
   return OE_OK;
 }
 
@@ -213,8 +229,7 @@ OEResultEnum GameApplication::Frame(float dt) {
   Flush();
 
   OE_RETURN_IF_FAILED(mRender->BeginFrame());
-  OEResultEnum result = DrawFrames();
-  if (result == OE_OK && mLayout.mBars) result = DrawBars(*mRender);
+  const OEResultEnum result = DrawFrames();
   if (result != OE_OK) {
     // Close the frame and replay what was recorded without presenting it,
     // so the next frame starts on an empty command buffer.
@@ -229,33 +244,55 @@ OEResultEnum GameApplication::Frame(float dt) {
 
 OEResultEnum GameApplication::DrawFrames() {
   static const render::Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-  render::RenderState screen;
-  screen.mScaleX = mRender->DefaultScaleX();
-  screen.mScaleY = mRender->DefaultScaleY();
-  screen.mOffsetX = mRender->DefaultOffsetX();
-  screen.mOffsetY = mRender->DefaultOffsetY();
-  OE_RETURN_IF_FAILED(mRender->SetTargetState(&screen));
-  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  // Frames get no drawing context until render::Graphics exists; layers
-  // without content draw nothing with none.
-  render::Graphics* const graphics = nullptr;
-  if (!mRenderTarget) return mFrames->Draw(graphics);
-
-  render::RenderState target;
-  target.mTarget = mRenderTarget->GetTexture();
-  target.mScaleX = mRenderTarget->mScaleX;
-  target.mScaleY = mRenderTarget->mScaleY;
-  target.mOffsetX = mRenderTarget->mOffsetX;
-  target.mOffsetY = mRenderTarget->mOffsetY;
-  OE_RETURN_IF_FAILED(mRender->SetTargetState(&target));
-  OE_RETURN_IF_FAILED(mRender->Clear(render::ClearTarget, &kBlack, 1.0f, 0));
-  OE_RETURN_IF_FAILED(mFrames->Draw(graphics));
-  return mRender->SetTargetState(&screen);
+  render::Graphics screen(mRender);
+  OE_RETURN_IF_FAILED(screen.Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+  if (mRenderTarget) {
+    {
+      render::Graphics target(mRenderTarget);
+      OE_RETURN_IF_FAILED(target.Clear(render::ClearTarget, &kBlack, 1.0f, 0));
+      OE_RETURN_IF_FAILED(mFrames->Draw(&target));
+    }
+    auto draw = screen.DrawImage(&mRenderTarget->mImage)
+                    .Scale(math::Point2(mLayout.mTargetDrawScaleX, mLayout.mTargetDrawScaleY));
+    draw->mAlignX = 2;
+    draw->mAlignY = 2;
+    draw.mTransform.Translate(mLayout.mTargetDrawCenterX, mLayout.mTargetDrawCenterY);
+  } else {
+    OE_RETURN_IF_FAILED(mFrames->Draw(&screen));
+  }
+  if (mLayout.mBars) return DrawBars(screen);
+  return OE_OK;
 }
 
-OEResultEnum GameApplication::DrawBars(render::Render&) {
-  // The screen was cleared to opaque black and nothing is drawn outside
-  // the design area, so the bars are black already.
+OEResultEnum GameApplication::DrawBars(render::Graphics& graphics) {
+  OE_RETURN_IF_FAILED(graphics.SetColor(0.0f, 0.0f, 0.0f, 1.0f));
+  graphics.FillRect(mLayout.mBarRects[0]);
+  graphics.FillRect(mLayout.mBarRects[1]);
+  return OE_OK;
+}
+
+render::Image* GameApplication::LoadImage(const std::wstring& path, file::Container* container) {
+  return mRender ? mRender->LoadImage(path, container) : nullptr;
+}
+
+OEResultEnum GameApplication::CreateImageLayer(const std::wstring& path, file::Container* container,
+                                               layer::ImageLayer** out, bool placeAtDocumentPosition,
+                                               base::ImageInfo* info) {
+  if (!out) return OE_FAIL;
+  *out = nullptr;
+  render::Image* image = LoadImage(path, container);
+  if (!image) return OE_FAIL;
+  auto* imageLayer = new layer::ImageLayer(image, true);
+  // The picture's texture resource carries its information record.
+  const base::ImageInfo* source = image->Resource().Get();
+  if (placeAtDocumentPosition && source) {
+    const math::Point3 position = imageLayer->GetPosition();
+    if (position.x != source->mRect.x || position.y != source->mRect.y) {
+      imageLayer->SetPosition(source->mRect.x, source->mRect.y, position.z);
+    }
+  }
+  if (info && source) *info = *source;
+  *out = imageLayer;
   return OE_OK;
 }
 

@@ -21,19 +21,20 @@
 #include <map>
 #include <string>
 
+namespace input {
+class InputWin32;
+}
 namespace base {
 class ImageInfo;
 }
 namespace file {
-class ImageContainer;
-}
-namespace input {
-class InputWin32;
+class Container;
 }
 namespace layer {
 class ImageLayer;
 }
 namespace render {
+class Graphics;
 class Image;
 class Render;
 class RenderTarget;
@@ -68,7 +69,7 @@ class GameApplication : public app::Application,
 
   // Hooks (the game overrides them).
   // Every frame while the mode has bars, after the frames: opaque black.
-  virtual OEResultEnum DrawBars(render::Render& render);
+  virtual OEResultEnum DrawBars(render::Graphics& graphics);
   // One frame: input, UpdateGame, frames, deferred deletions, drawing.
   virtual OEResultEnum Frame(float dt);
   virtual void OnActivate() {}
@@ -86,14 +87,14 @@ class GameApplication : public app::Application,
   // fails) and queues its addition, activated.
   OEResultEnum SetRootBoard(widget::BaseBoard* board);
 
-  // A new image layer owning the picture of `path` (an image of
-  // `container` when one is given); at the image's document position when
-  // `placeAtDocumentPosition` is set; `info` receives the image's record.
-  // 1, with nothing created, when the picture cannot be loaded.
-  OEResultEnum CreateImageLayer(const std::wstring& path, file::ImageContainer* container, layer::ImageLayer** layer,
-                                bool placeAtDocumentPosition, base::ImageInfo* info);
-  // A new image the caller owns, or null when the picture cannot be loaded.
-  render::Image* LoadImage(const std::wstring& path, file::ImageContainer* container);
+  // A new image owned by the caller, or none; with a container the path
+  // names one of its images.
+  render::Image* LoadImage(const std::wstring& path, file::Container* container = nullptr);
+  // A new image layer owning the loaded image, owned by the caller; with
+  // `placeAtDocumentPosition` it stands where the picture lies in its
+  // document. Nothing is made when the image cannot be loaded.
+  OEResultEnum CreateImageLayer(const std::wstring& path, file::Container* container, layer::ImageLayer** out,
+                                bool placeAtDocumentPosition, base::ImageInfo* info = nullptr);
 
   OEResultEnum ComputeScreenMode(bool windowed, ScreenMode& mode);
   // Makes the design-size render target when the mode asks for one.

@@ -1,5 +1,6 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 #include "Ostrane/Framework/GameApplication.h"
 #include "Ostrane/Framework/GameWindow.h"

@@ -229,7 +229,10 @@ bool IsRemoteWindow(HWND window) {
 
 bool SendRemoteCommand(HWND window, const char* command) {
   if (!IsRemoteWindow(window) || !FitsSocket(window->remoteSocket)) return false;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: a running copy that has stopped accepting (hung, or
+  // stuck in its exit) fills its backlog, and a blocking connect would
+  // then hang this start for ever.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   const sockaddr_un address = SocketAddress(window->remoteSocket);
   bool sent = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;

@@ -4,6 +4,7 @@
 #include "Platform/win32/Win32Process.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -261,9 +262,30 @@ void Show(HWND window) {
   window->visible = true;
 }
 
+// Set when the X display connection is gone: Xlib then ends the process,
+// and SDL must not be asked to talk to the dead display on the way out (it
+// would wait for a reply for ever).
+bool gDisplayLost = false;
+
+int OnDisplayLost(void*) {
+  gDisplayLost = true;
+  OutputDebugStringW(L"display connection lost\n");
+  return 0;  // Xlib exits the process after this returns
+}
+
+// SDL loads Xlib itself; reach its IO-error hook without linking to it.
+void WatchDisplayConnection() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&OnDisplayLost);
+  dlclose(xlib);
+}
+
 void ShutdownVideo() {
   WindowSystem& system = System();
-  if (!system.videoReady) return;
+  if (!system.videoReady || gDisplayLost) return;
   system.videoReady = false;
   SetEventPump(nullptr);
   if (system.arrow) SDL_FreeCursor(system.arrow);
@@ -297,6 +319,7 @@ bool EnsureVideo() {
   // after this no longer reaches SDL.
   std::atexit(&ShutdownVideo);
   const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) WatchDisplayConnection();
   system.globalMouse = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
   SetEventPump(&PumpEvents);
   SetRemoveObserver(&detail::OnMessageRemoved);

@@ -3,6 +3,7 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/Profiles.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Framework/GameWindow.h"
 
@@ -35,6 +36,10 @@ OEResultEnum Game::PreInit() {
 }
 
 OEResultEnum Game::InitGame() { return SetRootBoard(new widget::BaseBoard()); }
+
+void Game::OnActivate() { SoundSystem::Instance()->Resume(); }
+
+void Game::OnDeactivate() { SoundSystem::Instance()->Pause(); }
 
 OEResultEnum Game::SwitchScreenMode() {
   const bool wasWindowed = Window() && Window()->IsWindowed();

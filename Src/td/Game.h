@@ -14,6 +14,9 @@ class Game : public framework::GameApplication {
   OEResultEnum PreInit() override;
   OEResultEnum InitGame() override;
   OEResultEnum UpdateGame(float dt) override { return OE_OK; }
+  void OnActivate() override;
+  // Sound pauses while the window is not active.
+  void OnDeactivate() override;
   // The engine's switch, then the new choice stored in the profile.
   OEResultEnum SwitchScreenMode() override;
 

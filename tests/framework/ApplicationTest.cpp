@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -114,11 +115,13 @@ TestGame* Start(std::vector<std::wstring> arguments, OEResultEnum* result, OERes
 }
 
 
+// A fresh folder beside the user's data folder of the tests.
 std::wstring TempFolder(const std::string& name) {
-  const std::string path = std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "/tmp") +
-                           "/../" + name;
-  file::CreateFolderTree(std::wstring(path.begin(), path.end()));
-  return std::wstring(path.begin(), path.end()) + L"/";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path folder = std::filesystem::path(data ? data : "/tmp/framework_tests").parent_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.wstring() + L"/";
 }
 
 TEST(Options, WrongArgumentCountsFailBeforeOrAfterTheWindow) {
@@ -159,17 +162,28 @@ TEST(Options, AnyOtherFirstArgumentRunsTheGameWithoutSettings) {
   }
 }
 
-TEST(Options, DataPathReadsItsGameSettings) {
-  const std::wstring folder = TempFolder("framework_data");
-  file::CreateFolderTree(folder + L"data");
-  std::ofstream(std::string(folder.begin(), folder.end()) + "data/game.xml")
-      << "\xEF\xBB\xBF<Game><DialogEffects/></Game>";
-  OEResultEnum result = OE_FAIL;
-  TestGame* game = Start({L"--data_path", folder}, &result);
-  EXPECT_EQ(result, OE_OK);
-  ASSERT_NE(game->Settings().FirstChildElement("Game"), nullptr);
-  EXPECT_NE(game->Settings().FirstChildElement("Game")->FirstChildElement("DialogEffects"), nullptr);
-  EXPECT_EQ(game->initGames, 1);
+TEST(Options, DataPathReadsItsGameSettingsAndTheirDialogEffects) {
+  struct Case {
+    const char* text;
+    OEResultEnum result;
+  };
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBF<Game><DialogEffects><Data/><Dialogs/></DialogEffects></Game>", OE_OK},
+      {"<Game><DialogEffects><Dialogs><options/></Dialogs></DialogEffects></Game>", OE_FAIL},
+      {"<Game><Dial", OE_OK},
+  };
+  for (const Case& c : cases) {
+    const std::wstring folder = TempFolder("framework_data");
+    file::CreateFolderTree(folder + L"data");
+    std::ofstream(std::string(folder.begin(), folder.end()) + "data/game.xml") << c.text;
+    OEResultEnum result = OE_FAIL;
+    TestGame* game = Start({L"--data_path", folder}, &result);
+    EXPECT_EQ(result, c.result) << c.text;
+    EXPECT_EQ(game->initGames, c.result == OE_OK ? 1 : 0) << c.text;
+    if (c.result == OE_OK && game->Settings().FirstChildElement("Game")) {
+      EXPECT_NE(game->Settings().FirstChildElement("Game")->FirstChildElement("DialogEffects"), nullptr);
+    }
+  }
 }
 
 TEST(StartUp, HookFailuresEndItWithTheirResult) {

@@ -1,11 +1,14 @@
 // The game's application object on the framework, in this process.
 #include "Game.h"
 
+#include "Ostrane/Core/Base/ImageInfo.h"
 #include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/Render/Image.h"
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 #include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Gui/FrameManager.h"
+#include "Ostrane/Gui/ImageLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<Game*> gGames;
+// Short: socket paths are limited.
+char gRuntime[] = "/tmp/rampXXXXXX";
 
 class CloseWindows : public testing::Environment {
  public:
@@ -32,6 +37,7 @@ class CloseWindows : public testing::Environment {
       window->Finish();
       window->Update(0.0f);
     }
+    if (gRuntime[9] != 'X') fs::remove_all(gRuntime);
   }
 };
 const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironment(new CloseWindows);
@@ -44,9 +50,8 @@ fs::path OwnFolder() {
   fs::remove_all(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-  static char runtime[] = "/tmp/rampXXXXXX";
-  if (runtime[9] == 'X') mkdtemp(runtime);
-  setenv("XDG_RUNTIME_DIR", runtime, 1);
+  if (gRuntime[9] == 'X' && !mkdtemp(gRuntime)) ADD_FAILURE() << "no runtime folder";
+  setenv("XDG_RUNTIME_DIR", gRuntime, 1);
   return folder;
 }
 
@@ -118,6 +123,31 @@ TEST(Game, StartsOnTheFrameworkAndSendsKeysStraightToItsRootBoard) {
   EXPECT_EQ(game->OnChar(L'a'), OE_OK);
   EXPECT_EQ(game->OnKeyUp(97), OE_OK);
   EXPECT_EQ(board->events, (std::vector<std::string>{"down 97", "char 97", "up 97"}));
+}
+
+TEST(Game, ImageLayerOwnsItsPictureOrNothingIsMade) {
+  const fs::path folder = OwnFolder();
+  fs::create_directories(folder / "pics");
+  fs::copy_file(fs::path(OSTRANE_TEST_DATA) / "../draw/data/sprite.png", folder / "pics/sprite.png");
+  Game* game = NewGame();
+  game->SetArguments({L"--data_path", folder.wstring()});
+  ASSERT_EQ(game->InitPlatform(), OE_OK);
+  ASSERT_EQ(game->Init(), OE_OK);
+
+  int marker = 0;
+  layer::ImageLayer* layer = reinterpret_cast<layer::ImageLayer*>(&marker);
+  EXPECT_EQ(game->CreateImageLayer(L"pics/missing", nullptr, &layer, true), OE_FAIL);
+  EXPECT_EQ(layer, nullptr);
+
+  base::ImageInfo info;
+  ASSERT_EQ(game->CreateImageLayer(L"pics/sprite", nullptr, &layer, true, &info), OE_OK);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->GetImage(), nullptr);
+  EXPECT_TRUE(layer->OwnsImage());
+  EXPECT_EQ(layer->GetImage()->Width(), 16);
+  EXPECT_FLOAT_EQ(info.mRect.width, 16.0f);
+  EXPECT_FLOAT_EQ(layer->GetPosition().x, info.mRect.x);
+  delete layer;
 }
 
 } // namespace

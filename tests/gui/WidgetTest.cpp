@@ -194,3 +194,26 @@ TEST(Widget, TypeIdsAreChildrenOfTheRootId) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Widget, FramesWithoutAManagerTakeEventsSafely) {
+  std::vector<std::string> log;
+  TestBoard board(&log, "board");
+  TestWidget knob(&log, "knob");
+  knob.SetCaptureOnPress(1);
+  board.AddChild(&knob);
+  log.clear();
+  bool consumed = false;
+  ASSERT_EQ(OE_OK, board.OnMouseDown(5.0f, 5.0f, 1, &consumed));
+  EXPECT_TRUE(consumed);
+  EXPECT_FALSE(knob.IsCaptured()); // nobody to hold the capture
+  ASSERT_EQ(OE_OK, board.OnMouseMove(5.0f, 5.0f, &consumed));
+  EXPECT_EQ(&knob, board.GetHover());
+  widget::CaptureInfo capture;
+  capture.Set(&knob, knob.GetLayer(), math::Point3(), true);
+  EXPECT_EQ(OE_OK, capture.SendMouseUp(math::Point3(5.0f, 5.0f, 0.0f), 1));
+  EXPECT_EQ((std::vector<std::string>{"knob:press1", "knob:hover+", "knob:move", "knob:capturedRelease"}), log);
+}
+
+} // namespace

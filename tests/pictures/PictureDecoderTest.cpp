@@ -343,6 +343,9 @@ TEST(DevilPictures, DecodesOnSeveralThreadsStayApart) {
     files.push_back(i % 2 ? fixtures::WritePng(pictures.back()) : fixtures::WriteTga32(pictures.back(), false));
   }
   std::atomic<int> wrong{0};
+  // Singletons are made on the application thread; only the decoding runs
+  // on the others.
+  render::ImageLoader::Instance();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t]() {

@@ -1,4 +1,5 @@
 // datagen <folder>: writes the demo data tree into <folder>.
+#include "AnimationGenerator.h"
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
+    datagen::WriteDialogAnimations(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

@@ -1,5 +1,7 @@
 #include "SettingsGenerator.h"
 
+#include "AnimationGenerator.h"
+
 #include <tinyxml2.h>
 
 #include <stdexcept>
@@ -15,8 +17,7 @@ void WriteGameSettings(const DataTree& tree) {
   // "Data": one element per effect entry ("Anim" with name, show_anim_data
   // and hide_anim_data); "Dialogs": one element per dialog naming its entry
   // in "effects".
-  effects->InsertNewChildElement("Data");
-  effects->InsertNewChildElement("Dialogs");
+  AddDialogEffects(effects);
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
   if (printer.CStrSize() <= 1) throw std::runtime_error("game settings: nothing printed");
