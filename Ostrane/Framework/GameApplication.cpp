@@ -71,9 +71,8 @@ render::Render* GameApplication::CreateRender() { return CreateRenderer(); }
 
 OEResultEnum GameApplication::Init() {
   const OEResultEnum result = StartUp();
-  // Without the frame loop nothing would close the window before exit, and
-  // the platform's window list is gone by the time the application is
-  // destroyed.
+  // Without the frame loop nothing would close the window: a pack run or a
+  // failed start closes it at once instead of leaving it up until exit.
   if ((result != OE_OK || IsStopRequested()) && mWindow) CloseWindowNow();
   return result;
 }

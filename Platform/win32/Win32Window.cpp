@@ -34,9 +34,11 @@ struct WindowSystem {
   SDL_Cursor* arrow = nullptr;
 };
 
+// Never destroyed: windows still open at exit are closed by exit-time
+// destructors (the singletons' teardown) that may run after any static here.
 WindowSystem& System() {
-  static WindowSystem system;
-  return system;
+  static WindowSystem* system = new WindowSystem;
+  return *system;
 }
 
 int gArrowToken;

@@ -1,13 +1,7 @@
 #include "ContainersSupport.h"
 
-#include "Ostrane/Core/App/Application.h"
-
 #include <fstream>
 #include <unistd.h>
-
-// The application shell links the program's factory; without one the
-// containers use the default picture scale.
-app::Application* CreateApplication() { return nullptr; }
 
 namespace containers {
 

@@ -110,6 +110,20 @@ TEST_F(ImageSourcesTest, BothKindsReadFromAPackedArchive) {
   EXPECT_EQ(Files()->OpenImageContainer(L"td/ui/missing"), nullptr);
 }
 
+TEST_F(ImageSourcesTest, PictureScaleMultipliesTheRectanglesOfBothKinds) {
+  WriteFile(mFolder / "td/menu.psd", MenuDocument());
+  WriteFile(mFolder / "td/list/layers.xml", "<Layers><Layer name=\"edge\" x=\"5\" width=\"3\"/></Layers>");
+  file::ImageContainer::SetPictureScale(1.5f);
+  auto psd = Files()->OpenImageContainer(L"td/menu");
+  auto folder = Files()->OpenImageContainer(L"td/list");
+  file::ImageContainer::SetPictureScale(1.0f);
+  ASSERT_NE(psd->FindImage(L"menu/ok"), nullptr);
+  EXPECT_TRUE(RectIs(psd->FindImage(L"menu/ok")->mRect, 6, 9, 4.5f, 3));
+  EXPECT_FLOAT_EQ(psd->FindImage(L"menu/ok")->mScale, 1.5f);
+  ASSERT_NE(folder->FindImage(L"edge"), nullptr);
+  EXPECT_TRUE(RectIs(folder->FindImage(L"edge")->mRect, 7.5f, 0, 4.5f, 0));
+}
+
 // The demo data tree, written once by the generator.
 class DemoPictures : public ::testing::Test {
  protected:

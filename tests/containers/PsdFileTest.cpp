@@ -87,8 +87,8 @@ TEST_F(PsdFileTest, RepeatedKeyKeepsTheUpperLayerAndIsListedTwice) {
 }
 
 TEST_F(PsdFileTest, OpenedImagesStreamTheirPixelsAndReportTheEmptyExtension) {
-  auto psd = Load({Solid("base", 0, 0, 1, 1, 0, 0, 0), Divider("</ui>", 3), Solid("knob.v2", 2, 3, 3, 2, 0x12, 0x34, 0x56),
-                   Divider("ui", 2)});
+  auto psd = Load({Solid("base", 0, 0, 1, 1, 0, 0, 0), Divider("</ui>", 3),
+                   Solid("knob.v2", 2, 3, 3, 2, 0x12, 0x34, 0x56), Divider("ui", 2)});
   const wchar_t* const extensions[] = {L"", L".dds", L".png", L""};
   int index = -1;
   std::unique_ptr<file::ImageFileInfo> info = psd->OpenImage(L"ui/knob.v2", extensions, 3, &index);
@@ -117,6 +117,32 @@ TEST_F(PsdFileTest, OpenedImagesStreamTheirPixelsAndReportTheEmptyExtension) {
   EXPECT_EQ(psd->ListImageFolders(L"", list, false), OE_OK);
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(psd->HasImage(L"ui/knob.v2"));
+}
+
+TEST_F(PsdFileTest, GroupsNestedTooDeeplyForTheirKeysLeaveTheFileEmpty) {
+  // 200 groups of 255-letter names around 200 layers: every key would hold
+  // some 51,000 characters.
+  const std::string longName(255, 'g');
+  std::vector<psdtest::WriterLayer> layers = {Solid("base", 0, 0, 1, 1, 0, 0, 0)};
+  for (int i = 0; i < 200; ++i) layers.push_back(Divider("</g>", 3));
+  for (int i = 0; i < 200; ++i) layers.push_back(Solid("layer" + std::to_string(i), 0, 0, 1, 1, 0, 0, 0));
+  for (int i = 0; i < 200; ++i) layers.push_back(Divider(longName, 1));
+  ASSERT_EQ(psdtest::LoadBytes(Document(layers)).status, PSD_OK);
+  auto deep = Load(layers);
+  EXPECT_EQ(deep->Document(), nullptr);
+  EXPECT_EQ(deep->ImageCount(), 0u);
+  EXPECT_EQ(deep->GetImage(0), nullptr);
+
+  // Ten levels, as deep as the editor goes, are fine.
+  layers.resize(1);
+  for (int i = 0; i < 10; ++i) layers.push_back(Divider("</g>", 3));
+  layers.push_back(Solid("leaf", 0, 0, 1, 1, 0, 0, 0));
+  for (int i = 0; i < 10; ++i) layers.push_back(Divider(longName, 1));
+  auto ten = Load(layers);
+  ASSERT_EQ(ten->ImageCount(), 1u);
+  std::wstring key;
+  for (int i = 0; i < 10; ++i) key += std::wstring(255, L'g') + L"/";
+  EXPECT_NE(ten->FindImage(key + L"leaf"), nullptr);
 }
 
 TEST_F(PsdFileTest, SingleLayerAndUnreadableDocumentsHoldNothing) {

@@ -12,17 +12,6 @@ namespace datagen {
 
 namespace {
 
-// One Photoshop layer. Group markers carry no pixels: kind 1 opens a group
-// (its record stands above the group's layers), kind 3 ends one (below them).
-struct SampleLayer {
-  std::string name;
-  int left = 0, top = 0, width = 0, height = 0;
-  int section = 0;
-  uint8_t opacity = 255;
-  Rgba colour;
-  bool rounded = false;
-};
-
 class BigEndian {
  public:
   std::vector<uint8_t> mBytes;
@@ -79,20 +68,21 @@ std::vector<uint8_t> PackChannel(const std::vector<uint8_t>& plane, int width, i
   return out.mBytes;
 }
 
-Picture Paint(const SampleLayer& layer) {
-  Picture picture(layer.width, layer.height);
-  for (int y = 0; y < layer.height; ++y) {
-    for (int x = 0; x < layer.width; ++x) {
-      Rgba p = layer.colour;
-      // A soft vertical shade, and rounded corners with a smooth edge.
-      const float shade = 1.0f - 0.25f * static_cast<float>(y) / static_cast<float>(layer.height);
+// A panel-like fill: a soft vertical shade, optionally rounded corners with
+// a smooth edge.
+Picture Shape(int width, int height, Rgba colour, bool rounded) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgba p = colour;
+      const float shade = 1.0f - 0.25f * static_cast<float>(y) / static_cast<float>(height);
       p.r = static_cast<uint8_t>(p.r * shade);
       p.g = static_cast<uint8_t>(p.g * shade);
       p.b = static_cast<uint8_t>(p.b * shade);
-      if (layer.rounded) {
+      if (rounded) {
         const float radius = 8.0f;
-        const float cx = std::fmin(std::fmax(x + 0.5f, radius), layer.width - radius);
-        const float cy = std::fmin(std::fmax(y + 0.5f, radius), layer.height - radius);
+        const float cx = std::fmin(std::fmax(x + 0.5f, radius), width - radius);
+        const float cy = std::fmin(std::fmax(y + 0.5f, radius), height - radius);
         const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
         const float coverage = std::fmin(std::fmax(radius - d + 0.5f, 0.0f), 1.0f);
         p.a = static_cast<uint8_t>(p.a * coverage + 0.5f);
@@ -112,8 +102,7 @@ std::vector<uint8_t> Plane(const Picture& picture, int channel) {
   return plane;
 }
 
-// An 8-bit RGB document with RLE channels; `bottomFirst` in file order.
-std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLayer>& bottomFirst) {
+std::vector<uint8_t> EncodePsd(int width, int height, const std::vector<PictureLayer>& bottomFirst) {
   BigEndian out;
   out.Text("8BPS");
   out.U16(1);
@@ -129,12 +118,14 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
   static const int kChannelIds[] = {-1, 0, 1, 2};
   static const int kPlaneOf[] = {3, 0, 1, 2};
   std::vector<std::vector<std::vector<uint8_t>>> channelData;
-  for (const SampleLayer& layer : bottomFirst) {
+  for (const PictureLayer& layer : bottomFirst) {
     std::vector<std::vector<uint8_t>> channels;
-    const Picture picture = layer.section ? Picture(0, 0) : Paint(layer);
+    const bool pixels = layer.kind == PictureLayer::kImage;
+    const Picture& picture = layer.picture;
     for (int c = 0; c < 4; ++c) {
-      channels.push_back(layer.section ? std::vector<uint8_t>{0, 0}
-                                       : PackChannel(Plane(picture, kPlaneOf[c]), layer.width, layer.height));
+      // Group markers carry empty raw channels.
+      channels.push_back(pixels ? PackChannel(Plane(picture, kPlaneOf[c]), picture.Width(), picture.Height())
+                                : std::vector<uint8_t>{0, 0});
     }
     channelData.push_back(std::move(channels));
   }
@@ -143,12 +134,12 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
   const size_t layerInfo = out.Placeholder();
   out.U16(static_cast<uint32_t>(bottomFirst.size()));
   for (size_t i = 0; i < bottomFirst.size(); ++i) {
-    const SampleLayer& layer = bottomFirst[i];
-    const bool pixels = layer.section == 0;
+    const PictureLayer& layer = bottomFirst[i];
+    const bool pixels = layer.kind == PictureLayer::kImage;
     out.U32(static_cast<uint32_t>(pixels ? layer.top : 0));
     out.U32(static_cast<uint32_t>(pixels ? layer.left : 0));
-    out.U32(static_cast<uint32_t>(pixels ? layer.top + layer.height : 0));
-    out.U32(static_cast<uint32_t>(pixels ? layer.left + layer.width : 0));
+    out.U32(static_cast<uint32_t>(pixels ? layer.top + layer.picture.Height() : 0));
+    out.U32(static_cast<uint32_t>(pixels ? layer.left + layer.picture.Width() : 0));
     out.U16(4);
     for (int c = 0; c < 4; ++c) {
       out.U16(static_cast<uint32_t>(kChannelIds[c]) & 0xFFFF);
@@ -161,7 +152,7 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
     out.U8(0);  // flags: visible
     out.U8(0);
     const size_t extra = out.Placeholder();
-    out.U32(0);  // no mask
+    out.U32(0);   // no mask
     out.U32(40);  // blending ranges: composite and four channels, all open
     for (int r = 0; r < 10; ++r) out.U32(0x0000FFFF);
     // Pascal name padded to a multiple of 4 with its length byte.
@@ -169,11 +160,11 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
     out.U8(static_cast<uint32_t>(nameLength));
     for (size_t k = 0; k < nameLength; ++k) out.U8(static_cast<uint8_t>(layer.name[k]));
     for (size_t pad = (4 - (nameLength + 1) % 4) % 4; pad > 0; --pad) out.U8(0);
-    if (layer.section) {
+    if (!pixels) {
       out.Text("8BIM");
       out.Text("lsct");
       out.U32(4);
-      out.U32(static_cast<uint32_t>(layer.section));
+      out.U32(layer.kind == PictureLayer::kGroupStart ? 1 : 3);
     }
     out.Patch(extra);
   }
@@ -185,8 +176,8 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
   out.U32(0);  // global mask
   out.Patch(layerAndMask);
 
-  // The merged image: the layers' colours are not composited here, a flat
-  // background is enough for readers that only look at the composite.
+  // The merged image is not composited from the layers: a flat backdrop is
+  // enough for readers that only look at the composite.
   Picture merged(width, height);
   merged.Fill(Rgba{40, 44, 52, 255});
   out.U16(1);
@@ -198,6 +189,20 @@ std::vector<uint8_t> WritePsd(int width, int height, const std::vector<SampleLay
   for (const auto& row : rows) out.U16(static_cast<uint32_t>(row.size()));
   for (const auto& row : rows) out.Append(row);
   return out.mBytes;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 std::string Attribute(const char* name, int value) {
@@ -212,58 +217,20 @@ std::string Attribute(const char* name, float value) {
 
 void WritePanel(const DataTree& tree) {
   const int width = 256, height = 192;
-  // Bottom first, as the file stores them; the bottom-most record is the
-  // document's backdrop and is not an image of the source.
-  std::vector<SampleLayer> layers = {
-      {"backdrop", 0, 0, width, height, 0, 255, Rgba{20, 22, 28, 255}, false},
-      {"bg", 8, 8, 240, 176, 0, 255, Rgba{60, 70, 96, 255}, true},
-      {"frame", 16, 48, 224, 112, 0, 200, Rgba{150, 130, 90, 255}, true},
-      {"</button>", 0, 0, 0, 0, 3, 255, Rgba{}, false},
-      {"hit|box", 76, 116, 104, 40, 0, 255, Rgba{255, 0, 255, 255}, false},
-      {"over", 80, 120, 96, 32, 0, 255, Rgba{110, 190, 110, 255}, true},
-      {"normal", 80, 120, 96, 32, 0, 255, Rgba{70, 150, 70, 255}, true},
-      {"button", 0, 0, 0, 0, 1, 255, Rgba{}, false},
-      {"title|center", 64, 16, 128, 24, 0, 255, Rgba{255, 255, 255, 255}, false},
+  using L = PictureLayer;
+  const std::vector<PictureLayer> layers = {
+      L::Image("backdrop", 0, 0, Shape(width, height, Rgba{20, 22, 28, 255}, false)),
+      L::Image("bg", 8, 8, Shape(240, 176, Rgba{60, 70, 96, 255}, true)),
+      L::Image("frame", 16, 48, Shape(224, 112, Rgba{150, 130, 90, 255}, true), 200),
+      L::GroupEnd(),
+      L::Image("hit|box", 76, 116, Shape(104, 40, Rgba{255, 0, 255, 255}, false)),
+      L::Image("over", 80, 120, Shape(96, 32, Rgba{110, 190, 110, 255}, true)),
+      L::Image("normal", 80, 120, Shape(96, 32, Rgba{70, 150, 70, 255}, true)),
+      L::GroupStart("button"),
+      L::Image("title|center", 64, 16, Shape(128, 24, Rgba{255, 255, 255, 255}, false)),
   };
-  const std::vector<uint8_t> psd = WritePsd(width, height, layers);
-  tree.WriteBytes("td/data/samples/panel_layered.psd", psd.data(), psd.size());
-
-  // The export: what the Photoshop container makes of the document, top
-  // layer first, group paths in the names, a point for "|center" layers
-  // and a picture file for each picture layer.
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layers>\n";
-  std::vector<std::string> groups;
-  for (size_t i = layers.size() - 1; i >= 1; --i) {
-    const SampleLayer& layer = layers[i];
-    if (layer.section == 1) {
-      groups.push_back(layer.name);
-      continue;
-    }
-    if (layer.section == 3) {
-      if (!groups.empty()) groups.pop_back();
-      continue;
-    }
-    std::string name;
-    for (const std::string& group : groups) name += group + "/";
-    name += layer.name;
-    int x = layer.left, y = layer.top, w = layer.width, h = layer.height;
-    const bool point = name.find("|center") != std::string::npos;
-    const bool area = name.find("|box") != std::string::npos;
-    if (point && !area) {
-      x += w / 2;
-      y += h / 2;
-      w = h = 0;
-    }
-    xml += "  <Layer name=\"" + name + "\"" + Attribute("x", x) + Attribute("y", y) + Attribute("width", w) +
-           Attribute("height", h) + Attribute("opacity", static_cast<int>(layer.opacity)) +
-           Attribute("ind", static_cast<int>(i)) + "/>\n";
-    if (!point && !area) {
-      const std::vector<uint8_t> png = Paint(layer).EncodePng();
-      tree.WriteBytes("td/data/samples/panel/" + name + ".png", png.data(), png.size());
-    }
-  }
-  xml += "</Layers>\n";
-  tree.WriteText("td/data/samples/panel/layers.xml", xml);
+  WriteLayeredPsd(tree, "td/data/samples/panel_layered.psd", width, height, layers);
+  WritePictureFolder(tree, "td/data/samples/panel", layers);
 }
 
 void WriteIcons(const DataTree& tree) {
@@ -294,6 +261,74 @@ void WriteIcons(const DataTree& tree) {
 }
 
 } // namespace
+
+PictureLayer PictureLayer::Image(std::string name, int left, int top, Picture picture, uint8_t opacity) {
+  PictureLayer layer;
+  layer.name = std::move(name);
+  layer.left = left;
+  layer.top = top;
+  layer.picture = std::move(picture);
+  layer.opacity = opacity;
+  return layer;
+}
+
+PictureLayer PictureLayer::GroupStart(std::string name) {
+  PictureLayer layer;
+  layer.name = std::move(name);
+  layer.kind = kGroupStart;
+  return layer;
+}
+
+PictureLayer PictureLayer::GroupEnd() {
+  PictureLayer layer;
+  layer.name = "</Layer group>";
+  layer.kind = kGroupEnd;
+  return layer;
+}
+
+void WriteLayeredPsd(const DataTree& tree, const std::string& path, int width, int height,
+                     const std::vector<PictureLayer>& bottomFirst) {
+  const std::vector<uint8_t> psd = EncodePsd(width, height, bottomFirst);
+  tree.WriteBytes(path, psd.data(), psd.size());
+}
+
+void WritePictureFolder(const DataTree& tree, const std::string& folder, const std::vector<PictureLayer>& bottomFirst) {
+  // Top layer first, the backdrop (index 0) left out, as the Photoshop
+  // container lists them.
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layers>\n";
+  std::vector<std::string> groups;
+  for (size_t i = bottomFirst.size(); i-- > 1;) {
+    const PictureLayer& layer = bottomFirst[i];
+    if (layer.kind == PictureLayer::kGroupStart) {
+      groups.push_back(layer.name);
+      continue;
+    }
+    if (layer.kind == PictureLayer::kGroupEnd) {
+      if (!groups.empty()) groups.pop_back();
+      continue;
+    }
+    std::string name;
+    for (const std::string& group : groups) name += group + "/";
+    name += layer.name;
+    int x = layer.left, y = layer.top, w = layer.picture.Width(), h = layer.picture.Height();
+    const bool area = name.find("|box") != std::string::npos;
+    const bool point = !area && name.find("|center") != std::string::npos;
+    if (point) {
+      x += w / 2;
+      y += h / 2;
+      w = h = 0;
+    }
+    xml += "  <Layer name=\"" + Escaped(name) + "\"" + Attribute("x", x) + Attribute("y", y) + Attribute("width", w) +
+           Attribute("height", h) + Attribute("opacity", static_cast<int>(layer.opacity)) +
+           Attribute("ind", static_cast<int>(i)) + "/>\n";
+    if (!point && !area) {
+      const std::vector<uint8_t> png = layer.picture.EncodePng();
+      tree.WriteBytes(folder + "/" + name + ".png", png.data(), png.size());
+    }
+  }
+  xml += "</Layers>\n";
+  tree.WriteText(folder + "/layers.xml", xml);
+}
 
 void WriteSamplePictures(const DataTree& tree) {
   WritePanel(tree);

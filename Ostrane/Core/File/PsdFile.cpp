@@ -15,6 +15,10 @@ namespace file {
 
 namespace {
 
+// Bound on the characters of all keys together; real documents stay far
+// below it (Photoshop nests groups at most ten deep).
+constexpr size_t kMaxKeyCharacters = size_t{1} << 23;
+
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
@@ -64,22 +68,37 @@ PsdFile::PsdFile(const std::wstring& path, FileContainer* parent) : ImageContain
 
   const float scale = PictureScale();
   const int64_t count = std::min<int64_t>(mDocument->layerCount, static_cast<int64_t>(mDocument->layers.size()));
-  std::vector<std::wstring> groups;
+  // The prefix holds every open group's name and "/"; each entry of
+  // `openGroups` is the prefix length before that group was opened.
   std::wstring prefix;
+  std::vector<size_t> openGroups;
+  size_t keyCharacters = 0;
   // The bottom-most record (index 0) is never an image.
   for (int64_t i = count - 1; i >= 1; --i) {
     const PsdLayerRecord& layer = mDocument->layers[static_cast<size_t>(i)];
-    if (layer.kind == PSD_LAYER_GROUP || layer.kind == PSD_LAYER_GROUP_END) {
-      if (layer.kind == PSD_LAYER_GROUP) {
-        groups.push_back(LayerName(layer));
-      } else if (!groups.empty()) {
-        groups.pop_back();
+    if (layer.kind == PSD_LAYER_GROUP) {
+      openGroups.push_back(prefix.size());
+      prefix += LayerName(layer) + L"/";
+      continue;
+    }
+    if (layer.kind == PSD_LAYER_GROUP_END) {
+      if (!openGroups.empty()) {
+        prefix.resize(openGroups.back());
+        openGroups.pop_back();
       }
-      prefix.clear();
-      for (const std::wstring& group : groups) prefix += group + L"/";
       continue;
     }
     const std::wstring key = prefix + LayerName(layer);
+    // Deeply nested groups of long names would make every key huge.
+    keyCharacters += key.size();
+    if (keyCharacters > kMaxKeyCharacters) {
+      OE_LOG(L"Photoshop file '%s' nests its groups too deeply; its layers are not taken.\n", path);
+      mLayerOrder.clear();
+      mImages.clear();
+      PsdFree(mDocument);
+      mDocument = nullptr;
+      return;
+    }
     auto stored = mImages.try_emplace(key, &layer, key, static_cast<uint32_t>(i), scale).first;
     mLayerOrder.push_back(&stored->second);
   }
@@ -95,7 +114,7 @@ std::unique_ptr<base::Stream> PsdFile::OpenStream(const std::wstring& key) {
   const auto found = mImages.find(key);
   if (found == mImages.end()) return nullptr;
   const auto& pixels = found->second.Layer()->pixels;
-  // The decoder bounds a layer far below 4 GiB of pixels.
+  // The decoder bounds a layer side to 30000 pixels, so the bytes fit 32 bits.
   return std::make_unique<base::MemoryStream>(pixels.data(), static_cast<uint32_t>(pixels.size() * 4));
 }
 
