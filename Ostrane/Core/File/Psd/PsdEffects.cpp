@@ -131,12 +131,7 @@ template <class F>
 void ReadEffectDescriptor(PsdDescriptorReader& d, int depth, F item) {
   d.SkipClassName();
   d.Key();
-  const int64_t count = d.r.I32();
-  for (int64_t i = 0; i < count && d.More(); ++i) {
-    const PsdKeyValue key = d.Key();
-    const uint32_t type = d.r.U32();
-    if (!item(key, type)) d.SkipValue(type, depth + 1);
-  }
+  d.ForEachItem(item, depth + 1);
 }
 
 // The switch, blend mode and opacity of every effect but the bevel.
