@@ -2,6 +2,7 @@
 // both kinds read from a packed data archive, and the demo data's picture
 // folder and Photoshop file serving the same named images.
 #include "ContainersSupport.h"
+#include "DemoFolderTest.h"
 
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/Packer.h"
@@ -125,27 +126,10 @@ TEST_F(ImageSourcesTest, PictureScaleMultipliesTheRectanglesOfBothKinds) {
 }
 
 // The demo data tree, written once by the generator.
-class DemoPictures : public ::testing::Test {
+class DemoPictures : public containers::DemoFolderTest {
  protected:
-  static void SetUpTestSuite() {
-    sRoot = fs::temp_directory_path() / ("containers-demo-" + std::to_string(::getpid()));
-    const std::string command = std::string(DATAGEN_EXE) + " " + sRoot.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  static void TearDownTestSuite() { fs::remove_all(sRoot); }
-
-  void SetUp() override {
-    mPrevious = fs::current_path();
-    fs::current_path(sRoot);
-    file::FileManager::Instance()->mMounts.clear();
-  }
-  void TearDown() override { fs::current_path(mPrevious); }
-
-  static fs::path sRoot;
-  fs::path mPrevious;
+  static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "containers-demo"); }
 };
-
-fs::path DemoPictures::sRoot;
 
 // Width and height from a PNG's header.
 std::pair<uint32_t, uint32_t> PngSize(base::Stream& stream) {

@@ -8,13 +8,13 @@
 #include "Ostrane/Core/Render/DX9/TextureDX9.h"
 #include "Ostrane/Core/Render/Image.h"
 
+#include "DemoFolderTest.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The renderer's back end links the application shell, which asks for the
@@ -23,27 +23,17 @@ app::Application* CreateApplication() { return nullptr; }
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RenderedImages : public ::testing::Test {
+class RenderedImages : public containers::DemoFolderTest {
  protected:
-  static void SetUpTestSuite() {
-    sRoot = fs::temp_directory_path() / ("containers-render-" + std::to_string(::getpid()));
-    const std::string command = std::string(DATAGEN_EXE) + " " + sRoot.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  static void TearDownTestSuite() { fs::remove_all(sRoot); }
+  static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "containers-render"); }
 
   void SetUp() override {
-    mPrevious = fs::current_path();
-    fs::current_path(sRoot);
-    file::FileManager::Instance()->mMounts.clear();
+    DemoFolderTest::SetUp();
     render::RenderInitParam param;
     param.mWidth = 64;
     param.mHeight = 48;
     ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
   }
-  void TearDown() override { fs::current_path(mPrevious); }
 
   static std::vector<uint32_t> Pixels(render::Image& image) {
     auto* texture = static_cast<render::TextureDX9*>(image.GetTexture());
@@ -52,12 +42,8 @@ class RenderedImages : public ::testing::Test {
     return std::vector<uint32_t>(first, first + static_cast<size_t>(surface->Width()) * surface->Height());
   }
 
-  static fs::path sRoot;
-  fs::path mPrevious;
   render::RenderDX9 mRender;
 };
-
-fs::path RenderedImages::sRoot;
 
 TEST_F(RenderedImages, LayersAndTheirExportedPicturesGiveTheSameTextures) {
   auto psd = file::FileManager::Instance()->OpenImageContainer(L"td/data/samples/panel_layered");

@@ -1,10 +1,10 @@
 // The demo data must load with the same readers the game uses.
 #include "Platform/particles/MagicParticles.h"
+#include "support/DemoDataTest.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,24 +12,15 @@
 
 namespace {
 
-class DemoData : public ::testing::Test {
+class DemoData : public testsupport::DemoDataTest {
  protected:
-  static void SetUpTestSuite() {
-    sRoot = std::filesystem::temp_directory_path() / ("datagen-" + std::to_string(::getpid()));
-    const std::string command = std::string(DATAGEN_EXE) + " " + sRoot.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(sRoot); }
+  static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "datagen"); }
 
   static std::string Read(const std::string& relative) {
     std::ifstream in(sRoot / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  static std::filesystem::path sRoot;
 };
-
-std::filesystem::path DemoData::sRoot;
 
 TEST_F(DemoData, EveryGameEffectLoadsAndPlays) {
   const std::string text = Read("td/fx/fx2.ptc");

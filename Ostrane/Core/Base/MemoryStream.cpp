@@ -31,14 +31,7 @@ uint32_t MemoryStream::Write(const void* buffer, uint32_t count) {
 }
 
 uint32_t MemoryStream::Seek(int32_t offset, int origin) {
-  int64_t position = mPosition;
-  switch (origin) {
-    case SeekBegin: position = offset; break;
-    case SeekCurrent: position = static_cast<int64_t>(mPosition) + offset; break;
-    case SeekEnd: position = static_cast<int64_t>(mSize) + offset; break;
-    default: break;
-  }
-  mPosition = static_cast<uint32_t>(std::clamp<int64_t>(position, 0, mSize));
+  mPosition = SeekPosition(mPosition, mSize, offset, origin);
   return mPosition;
 }
 

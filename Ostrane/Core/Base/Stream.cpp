@@ -17,6 +17,17 @@ uint32_t Remaining(Stream& stream) {
 
 } // namespace
 
+uint32_t SeekPosition(uint32_t position, uint32_t size, int32_t offset, int origin) {
+  int64_t target = position;
+  switch (origin) {
+    case SeekBegin: target = offset; break;
+    case SeekCurrent: target = static_cast<int64_t>(position) + offset; break;
+    case SeekEnd: target = static_cast<int64_t>(size) + offset; break;
+    default: break;
+  }
+  return static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
+}
+
 OEResultEnum CopyStream(Stream& destination, Stream& source, uint32_t count) {
   if (count == 0) return OE_OK;
   uint32_t amount = std::min(count, Remaining(source));

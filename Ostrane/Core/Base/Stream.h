@@ -28,6 +28,11 @@ class Stream {
   virtual uint32_t Seek(int32_t offset, int origin) = 0;
 };
 
+// Where a Seek lands in a stream of `size` bytes standing at `position`:
+// clamped to [0, size]; from the end, size + offset. An unknown origin
+// leaves the position as it is.
+uint32_t SeekPosition(uint32_t position, uint32_t size, int32_t offset, int origin);
+
 constexpr uint32_t kCopyWholeStream = 0xFFFFFFFFu;
 
 // Copies `count` bytes from the source's position, or the whole source from

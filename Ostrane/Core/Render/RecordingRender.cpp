@@ -72,68 +72,54 @@ std::vector<std::string> NamesIn(const std::string& text) {
 
 // --- Buffers ---
 
-RecordingVertexBuffer::RecordingVertexBuffer(RecordingRender* render) : VertexBufferImpl(render), mOwner(render) {}
+template <class Base>
+RecordingBuffer<Base>::RecordingBuffer(RecordingRender* render) : Base(render) {}
+
+template <class Base>
+OEResultEnum RecordingBuffer<Base>::CreateMemory(uint32_t elementSize, uint32_t count) {
+  if (mCreated) return OE_FAIL;
+  mCreated = true;
+  this->mElementSize = elementSize;
+  this->mCapacity = count;
+  mMemory.assign(static_cast<size_t>(count) * elementSize, 0);
+  return OE_OK;
+}
+
+template <class Base>
+OEResultEnum RecordingBuffer<Base>::Lock() {
+  if (!mCreated || this->mLocked) return OE_FAIL;
+  this->mLocked = true;
+  this->mData = mMemory.data();
+  this->mUsed = 0;
+  return OE_OK;
+}
+
+template <class Base>
+OEResultEnum RecordingBuffer<Base>::Unlock() {
+  if (!mCreated || !this->mLocked) return OE_FAIL;
+  this->mLocked = false;
+  this->mData = nullptr;
+  this->mUsed = 0;
+  return OE_OK;
+}
+
+template <class Base>
+OEResultEnum RecordingBuffer<Base>::CheckLocked() {
+  return mCreated && this->mLocked ? OE_OK : OE_FAIL;
+}
+
+template class RecordingBuffer<VertexBufferImpl>;
+template class RecordingBuffer<IndexBufferImpl>;
 
 OEResultEnum RecordingVertexBuffer::Create(const VertexFormat& format, uint32_t count, bool) {
-  if (mCreated) return OE_FAIL;
-  mCreated = true;
+  OE_RETURN_IF_FAILED(CreateMemory(format.mStride, count));
   mFormatId = format.mId;
-  mElementSize = format.mStride;
-  mCapacity = count;
-  mMemory.assign(static_cast<size_t>(count) * format.mStride, 0);
   return OE_OK;
 }
-
-OEResultEnum RecordingVertexBuffer::Lock() {
-  if (!mCreated || mLocked) return OE_FAIL;
-  mLocked = true;
-  mData = mMemory.data();
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum RecordingVertexBuffer::Unlock() {
-  if (!mCreated || !mLocked) return OE_FAIL;
-  mLocked = false;
-  mData = nullptr;
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum RecordingVertexBuffer::OnResetDevice() { return OE_OK; }
-OEResultEnum RecordingVertexBuffer::OnLostDevice() { return OE_OK; }
-OEResultEnum RecordingVertexBuffer::CheckLocked() { return mCreated && mLocked ? OE_OK : OE_FAIL; }
-
-RecordingIndexBuffer::RecordingIndexBuffer(RecordingRender* render) : IndexBufferImpl(render), mOwner(render) {}
 
 OEResultEnum RecordingIndexBuffer::Create(uint32_t indexSize, uint32_t count, bool) {
-  if (mCreated) return OE_FAIL;
-  mCreated = true;
-  mElementSize = indexSize;
-  mCapacity = count;
-  mMemory.assign(static_cast<size_t>(count) * indexSize, 0);
-  return OE_OK;
+  return CreateMemory(indexSize, count);
 }
-
-OEResultEnum RecordingIndexBuffer::Lock() {
-  if (!mCreated || mLocked) return OE_FAIL;
-  mLocked = true;
-  mData = mMemory.data();
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum RecordingIndexBuffer::Unlock() {
-  if (!mCreated || !mLocked) return OE_FAIL;
-  mLocked = false;
-  mData = nullptr;
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum RecordingIndexBuffer::OnResetDevice() { return OE_OK; }
-OEResultEnum RecordingIndexBuffer::OnLostDevice() { return OE_OK; }
-OEResultEnum RecordingIndexBuffer::CheckLocked() { return mCreated && mLocked ? OE_OK : OE_FAIL; }
 
 // --- Textures ---
 

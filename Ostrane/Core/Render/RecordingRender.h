@@ -40,38 +40,37 @@ struct RecordedCall {
 
 class RecordingRender;
 
-class RecordingVertexBuffer : public VertexBufferImpl {
+// Plain memory behind either buffer kind; Base is the back-end interface.
+template <class Base>
+class RecordingBuffer : public Base {
  public:
-  explicit RecordingVertexBuffer(RecordingRender* render);
-  OEResultEnum Create(const VertexFormat& format, uint32_t count, bool dynamic) override;
+  explicit RecordingBuffer(RecordingRender* render);
   OEResultEnum Lock() override;
   OEResultEnum Unlock() override;
-  OEResultEnum OnResetDevice() override;
-  OEResultEnum OnLostDevice() override;
+  OEResultEnum OnResetDevice() override { return OE_OK; }
+  OEResultEnum OnLostDevice() override { return OE_OK; }
   OEResultEnum CheckLocked() override;
   const unsigned char* Memory() const { return mMemory.data(); }
 
+ protected:
+  // Fails on a second call; the memory starts zeroed.
+  OEResultEnum CreateMemory(uint32_t elementSize, uint32_t count);
+
  private:
-  RecordingRender* mOwner;
   std::vector<unsigned char> mMemory;
   bool mCreated = false;
 };
 
-class RecordingIndexBuffer : public IndexBufferImpl {
+class RecordingVertexBuffer : public RecordingBuffer<VertexBufferImpl> {
  public:
-  explicit RecordingIndexBuffer(RecordingRender* render);
-  OEResultEnum Create(uint32_t indexSize, uint32_t count, bool dynamic) override;
-  OEResultEnum Lock() override;
-  OEResultEnum Unlock() override;
-  OEResultEnum OnResetDevice() override;
-  OEResultEnum OnLostDevice() override;
-  OEResultEnum CheckLocked() override;
-  const unsigned char* Memory() const { return mMemory.data(); }
+  using RecordingBuffer::RecordingBuffer;
+  OEResultEnum Create(const VertexFormat& format, uint32_t count, bool dynamic) override;
+};
 
- private:
-  RecordingRender* mOwner;
-  std::vector<unsigned char> mMemory;
-  bool mCreated = false;
+class RecordingIndexBuffer : public RecordingBuffer<IndexBufferImpl> {
+ public:
+  using RecordingBuffer::RecordingBuffer;
+  OEResultEnum Create(uint32_t indexSize, uint32_t count, bool dynamic) override;
 };
 
 class RecordingTexture : public Texture {

@@ -11,6 +11,15 @@ namespace render {
 
 namespace {
 
+// Copies a changed state field into the requested state, marking it dirty.
+template <class T>
+void Take(T& requested, const T& given, bool& dirty) {
+  if (requested != given) {
+    requested = given;
+    dirty = true;
+  }
+}
+
 template <class T>
 void RemoveOnce(std::vector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
@@ -318,35 +327,13 @@ OEResultEnum Render::Replay() {
 OEResultEnum Render::SetState(const RenderState* state, bool force) {
   if (state == mLastState && !force) return OE_OK;
   mLastState = state;
+  SetTargetState(state);
   RenderState& r = mRequested;
-  if (r.mTarget != state->mTarget) {
-    r.mTarget = state->mTarget;
-    r.mScaleX = state->mScaleX;
-    r.mScaleY = state->mScaleY;
-    r.mOffsetX = state->mOffsetX;
-    r.mOffsetY = state->mOffsetY;
-    mStateDirty = true;
-  }
-  if (r.mShader != state->mShader) {
-    r.mShader = state->mShader;
-    mStateDirty = true;
-  }
-  if (r.mVertexBuffer != state->mVertexBuffer) {
-    r.mVertexBuffer = state->mVertexBuffer;
-    mStateDirty = true;
-  }
-  if (r.mIndexBuffer != state->mIndexBuffer) {
-    r.mIndexBuffer = state->mIndexBuffer;
-    mStateDirty = true;
-  }
-  if (r.mBlendMode != state->mBlendMode) {
-    r.mBlendMode = state->mBlendMode;
-    mStateDirty = true;
-  }
-  if (r.mScissorEnable != state->mScissorEnable) {
-    r.mScissorEnable = state->mScissorEnable;
-    mStateDirty = true;
-  }
+  Take(r.mShader, state->mShader, mStateDirty);
+  Take(r.mVertexBuffer, state->mVertexBuffer, mStateDirty);
+  Take(r.mIndexBuffer, state->mIndexBuffer, mStateDirty);
+  Take(r.mBlendMode, state->mBlendMode, mStateDirty);
+  Take(r.mScissorEnable, state->mScissorEnable, mStateDirty);
   if (r.mScissorEnable) {
     const math::RectF& a = r.mScissorRect;
     const math::RectF& b = state->mScissorRect;
@@ -355,17 +342,12 @@ OEResultEnum Render::SetState(const RenderState* state, bool force) {
       mStateDirty = true;
     }
   }
-  if (r.mDepthTest != state->mDepthTest) {
-    r.mDepthTest = state->mDepthTest;
-    mStateDirty = true;
-  }
-  if (r.mDepthTest && r.mDepthWrite != state->mDepthWrite) {
-    r.mDepthWrite = state->mDepthWrite;
-    mStateDirty = true;
-  }
+  Take(r.mDepthTest, state->mDepthTest, mStateDirty);
+  if (r.mDepthTest) Take(r.mDepthWrite, state->mDepthWrite, mStateDirty);
   return OE_OK;
 }
 
+// The scale and offset belong to the target: they are taken with it only.
 OEResultEnum Render::SetTargetState(const RenderState* state) {
   RenderState& r = mRequested;
   if (r.mTarget != state->mTarget) {

@@ -229,10 +229,7 @@ int ReadGradientFill(PsdReader& r, PsdLayerRecord& layer, int64_t end) {
   PsdDescriptorReader d(r, end);
   d.SkipClassName();
   rec.classId = FillClassId(r);
-  const int64_t count = r.I32();
-  for (int64_t i = 0; i < count && d.More(); ++i) {
-    const PsdKeyValue key = d.Key();
-    const uint32_t type = r.U32();
+  d.ForEachItem([&](const PsdKeyValue& key, uint32_t type) {
     if (key.Is(PsdKey("Algn"))) {
       if (auto v = d.Boolean(type)) rec.alignWithLayer = *v;
     } else if (key.Is(PsdKey("Angl"))) {
@@ -248,9 +245,10 @@ int ReadGradientFill(PsdReader& r, PsdLayerRecord& layer, int64_t end) {
     } else if (key.Is(PsdKey("Type"))) {
       if (auto v = d.GradientType(type)) rec.gradientType = *v;
     } else {
-      d.SkipValue(type);
+      return false;
     }
-  }
+    return true;
+  });
   return PSD_OK;
 }
 
@@ -262,18 +260,16 @@ int ReadPatternFill(PsdReader& r, PsdLayerRecord& layer, int64_t end) {
   PsdDescriptorReader d(r, end);
   d.SkipClassName();
   rec.classId = FillClassId(r);
-  const int64_t count = r.I32();
-  for (int64_t i = 0; i < count && d.More(); ++i) {
-    const PsdKeyValue key = d.Key();
-    const uint32_t type = r.U32();
+  d.ForEachItem([&](const PsdKeyValue& key, uint32_t type) {
     if (key.Is(PsdKey("Ptrn"))) {
       d.PatternRef(type, rec.pattern);
     } else if (key.Is(PsdKey("Scl "))) {
       if (auto v = d.Number(type)) rec.scale = PsdTruncate(*v);
     } else {
-      d.SkipValue(type);
+      return false;
     }
-  }
+    return true;
+  });
   return PSD_OK;
 }
 

@@ -3,6 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Steps into an "Objc" value past its class name and id; any other type is
+// skipped whole. False when there is no object to read.
+bool OpenObject(PsdDescriptorReader& d, uint32_t type) {
+  if (type != PsdKey("Objc")) {
+    d.SkipValue(type);
+    return false;
+  }
+  d.SkipClassName();
+  d.r.Skip(8);
+  return true;
+}
+
+// The UTF-16 unit count of a "TEXT" value, or -1 when the block cannot hold
+// that many: damage, which ends the object being read.
+int64_t TextLength(PsdDescriptorReader& d) {
+  const int64_t n = d.r.I32();
+  return n < 0 || n * 2 > d.Left() ? -1 : n;
+}
+
+// Each gradient stop takes well over 64 bytes; a count of more than the
+// block can hold is damage (-1), and the gradient ends there without its
+// stops.
+int64_t StopCount(PsdDescriptorReader& d) {
+  const int64_t stops = d.r.I32();
+  return stops < 0 || stops > d.Left() / 64 ? -1 : stops;
+}
+
+}  // namespace
+
 PsdKeyValue PsdDescriptorReader::Key() {
   PsdKeyValue key;
   const int64_t length = r.I32();
@@ -181,29 +212,22 @@ std::optional<uint32_t> PsdDescriptorReader::Color(uint32_t type) {
 }
 
 void PsdDescriptorReader::Gradient(uint32_t type, PsdGradient& out) {
-  if (type != PsdKey("Objc")) {
-    SkipValue(type);
-    return;
-  }
-  SkipClassName();
-  r.Skip(8);
+  if (!OpenObject(*this, type)) return;
   const int64_t count = r.I32();
   for (int64_t i = 0; i < count && More(); ++i) {
     const PsdKeyValue key = Key();
     const uint32_t itemType = r.U32();
     if (key.Is(PsdKey("Nm  ")) && itemType == PsdKey("TEXT")) {
-      const int64_t n = r.I32();
-      if (n < 0 || n * 2 > Left()) return;
+      const int64_t n = TextLength(*this);
+      if (n < 0) return;
       PsdReadUnits(r, n, out.name);
     } else if (key.Is(PsdKey("GrdF"))) {
       r.Skip(16);
     } else if (key.Is(PsdKey("Intr"))) {
       if (auto v = Number(itemType)) out.interpolation = PsdTruncate(*v);
     } else if (key.Is(PsdKey("Clrs")) && itemType == PsdKey("VlLs")) {
-      const int64_t stops = r.I32();
-      // Each stop takes well over 64 bytes; more than the block can hold
-      // is damage, and the gradient ends there without its stops.
-      if (stops < 0 || stops > Left() / 64) return;
+      const int64_t stops = StopCount(*this);
+      if (stops < 0) return;
       out.colorStops.clear();
       for (int64_t s = 0; s < stops && More(); ++s) {
         PsdColorStop stop;
@@ -221,8 +245,8 @@ void PsdDescriptorReader::Gradient(uint32_t type, PsdGradient& out) {
         out.colorStops.push_back(stop);
       }
     } else if (key.Is(PsdKey("Trns")) && itemType == PsdKey("VlLs")) {
-      const int64_t stops = r.I32();
-      if (stops < 0 || stops > Left() / 64) return;
+      const int64_t stops = StopCount(*this);
+      if (stops < 0) return;
       out.transparencyStops.clear();
       for (int64_t s = 0; s < stops && More(); ++s) {
         PsdTransparencyStop stop;
@@ -243,23 +267,18 @@ void PsdDescriptorReader::Gradient(uint32_t type, PsdGradient& out) {
 }
 
 void PsdDescriptorReader::PatternRef(uint32_t type, PsdPatternRef& out) {
-  if (type != PsdKey("Objc")) {
-    SkipValue(type);
-    return;
-  }
-  SkipClassName();
-  r.Skip(8);
+  if (!OpenObject(*this, type)) return;
   const int64_t count = r.I32();
   for (int64_t i = 0; i < count && More(); ++i) {
     const PsdKeyValue key = Key();
     const uint32_t itemType = r.U32();
     if (key.Is(PsdKey("Nm  ")) && itemType == PsdKey("TEXT")) {
-      const int64_t n = r.I32();
-      if (n < 0 || n * 2 > Left()) return;
+      const int64_t n = TextLength(*this);
+      if (n < 0) return;
       PsdReadUnits(r, n, out.name);
     } else if (key.Is(PsdKey("Idnt")) && itemType == PsdKey("TEXT")) {
-      const int64_t n = r.I32();
-      if (n < 0 || n * 2 > Left()) return;
+      const int64_t n = TextLength(*this);
+      if (n < 0) return;
       std::memset(out.identifier, 0, sizeof out.identifier);
       for (int64_t u = 0; u < n; ++u) {
         const uint16_t unit = r.U16();
@@ -272,12 +291,7 @@ void PsdDescriptorReader::PatternRef(uint32_t type, PsdPatternRef& out) {
 }
 
 void PsdDescriptorReader::Point(uint32_t type, int32_t* x, int32_t* y) {
-  if (type != PsdKey("Objc")) {
-    SkipValue(type);
-    return;
-  }
-  SkipClassName();
-  r.Skip(8);
+  if (!OpenObject(*this, type)) return;
   const int64_t count = r.I32();
   for (int64_t i = 0; i < count && More(); ++i) {
     r.I32();  // key length, taken to be 0
@@ -294,12 +308,7 @@ void PsdDescriptorReader::Point(uint32_t type, int32_t* x, int32_t* y) {
 }
 
 void PsdDescriptorReader::Contour(uint32_t type, uint8_t table[256]) {
-  if (type != PsdKey("Objc")) {
-    SkipValue(type);
-    return;
-  }
-  SkipClassName();
-  r.Skip(8);
+  if (!OpenObject(*this, type)) return;
   const int32_t items = r.I32();
   if (items == 2) {
     r.Skip(12);

@@ -29,6 +29,19 @@ class PsdDescriptorReader {
   void SkipValue(uint32_t type, int depth = 0);
   void SkipDescriptorBody(int depth);  // class name, class id, items
 
+  // Reads an item count, then hands each item to item(key, type) until the
+  // count or the block ends; an item it returns false for is skipped at
+  // `depth`.
+  template <class F>
+  void ForEachItem(F item, int depth = 0) {
+    const int64_t count = r.I32();
+    for (int64_t i = 0; i < count && More(); ++i) {
+      const PsdKeyValue key = Key();
+      const uint32_t type = r.U32();
+      if (!item(key, type)) SkipValue(type, depth);
+    }
+  }
+
   // A number of type "UntF", "doub", "long" or "bool"; other types are
   // skipped and give nothing.
   std::optional<double> Number(uint32_t type);

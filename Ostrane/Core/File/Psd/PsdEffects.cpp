@@ -131,21 +131,47 @@ template <class F>
 void ReadEffectDescriptor(PsdDescriptorReader& d, int depth, F item) {
   d.SkipClassName();
   d.Key();
-  const int64_t count = d.r.I32();
-  for (int64_t i = 0; i < count && d.More(); ++i) {
-    const PsdKeyValue key = d.Key();
-    const uint32_t type = d.r.U32();
-    if (!item(key, type)) d.SkipValue(type, depth + 1);
-  }
+  d.ForEachItem(item, depth + 1);
+}
+
+// The switch, blend mode and opacity of every effect but the bevel.
+template <class E>
+bool ReadCommonItem(PsdDescriptorReader& d, const PsdKeyValue& k, uint32_t t, E& e) {
+  if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
+  else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
+  else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
+  else return false;
+  return true;
+}
+
+// The gradient fill of the gradient overlay and the stroke; the scale is
+// theirs to read.
+template <class E>
+bool ReadGradientItem(PsdDescriptorReader& d, const PsdKeyValue& k, uint32_t t, E& e) {
+  if (k.Is(PsdKey("Grad"))) d.Gradient(t, e.gradient);
+  else if (k.Is(PsdKey("Rvrs"))) SetBool(d, t, e.reverse);
+  else if (k.Is(PsdKey("Type"))) {
+    if (auto v = d.GradientType(t)) e.gradientType = *v;
+  } else if (k.Is(PsdKey("Algn"))) SetBool(d, t, e.alignWithLayer);
+  else if (k.Is(PsdKey("Angl"))) SetInt(d, t, e.angle);
+  else if (k.Is(PsdKey("Ofst"))) d.Point(t, &e.offsetX, &e.offsetY);
+  else return false;
+  return true;
+}
+
+// The pattern phase is read past and not kept.
+bool SkipPhaseItem(PsdDescriptorReader& d, const PsdKeyValue& k, uint32_t t) {
+  if (!k.Is("phase")) return false;
+  int32_t x = 0, y = 0;
+  d.Point(t, &x, &y);
+  return true;
 }
 
 void ReadShadow(PsdDescriptorReader& d, PsdShadowEffect& e, bool drop) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color, &e.nativeColor);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
+    if (ReadCommonItem(d, k, t, e)) return true;
+    if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color, &e.nativeColor);
     else if (k.Is(PsdKey("lagl"))) SetInt(d, t, e.angle);
     else if (k.Is(PsdKey("uglg"))) SetBool(d, t, e.useGlobalLight);
     else if (k.Is(PsdKey("Dstn"))) SetInt(d, t, e.distance);
@@ -163,10 +189,8 @@ void ReadShadow(PsdDescriptorReader& d, PsdShadowEffect& e, bool drop) {
 void ReadGlow(PsdDescriptorReader& d, PsdGlowEffect& e, bool inner) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
-    else if (k.Is(PsdKey("Nose"))) SetInt(d, t, e.noise);
+    if (ReadCommonItem(d, k, t, e)) return true;
+    if (k.Is(PsdKey("Nose"))) SetInt(d, t, e.noise);
     else if (k.Is(PsdKey("Clr "))) {
       SetColor(d, t, e.color, &e.nativeColor);
       e.fillKind = 0;
@@ -243,10 +267,8 @@ void ReadBevel(PsdDescriptorReader& d, PsdBevelEffect& e) {
 void ReadSatin(PsdDescriptorReader& d, PsdSatinEffect& e) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
+    if (ReadCommonItem(d, k, t, e)) return true;
+    if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color);
     else if (k.Is(PsdKey("lagl"))) SetInt(d, t, e.angle);
     else if (k.Is(PsdKey("Dstn"))) SetInt(d, t, e.distance);
     else if (k.Is(PsdKey("blur"))) SetInt(d, t, e.size);
@@ -261,10 +283,8 @@ void ReadSatin(PsdDescriptorReader& d, PsdSatinEffect& e) {
 void ReadColorOverlay(PsdDescriptorReader& d, PsdColorOverlayEffect& e) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color, &e.nativeColor);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
+    if (ReadCommonItem(d, k, t, e)) return true;
+    if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color, &e.nativeColor);
     else return false;
     return true;
   });
@@ -273,17 +293,8 @@ void ReadColorOverlay(PsdDescriptorReader& d, PsdColorOverlayEffect& e) {
 void ReadGradientOverlay(PsdDescriptorReader& d, PsdGradientOverlayEffect& e) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
-    else if (k.Is(PsdKey("Grad"))) d.Gradient(t, e.gradient);
-    else if (k.Is(PsdKey("Rvrs"))) SetBool(d, t, e.reverse);
-    else if (k.Is(PsdKey("Type"))) {
-      if (auto v = d.GradientType(t)) e.gradientType = *v;
-    } else if (k.Is(PsdKey("Algn"))) SetBool(d, t, e.alignWithLayer);
-    else if (k.Is(PsdKey("Angl"))) SetInt(d, t, e.angle);
-    else if (k.Is(PsdKey("Scl "))) SetInt(d, t, e.scale);
-    else if (k.Is(PsdKey("Ofst"))) d.Point(t, &e.offsetX, &e.offsetY);
+    if (ReadCommonItem(d, k, t, e) || ReadGradientItem(d, k, t, e)) return true;
+    if (k.Is(PsdKey("Scl "))) SetInt(d, t, e.scale);
     else return false;
     return true;
   });
@@ -292,16 +303,11 @@ void ReadGradientOverlay(PsdDescriptorReader& d, PsdGradientOverlayEffect& e) {
 void ReadPatternOverlay(PsdDescriptorReader& d, PsdPatternOverlayEffect& e) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
-    else if (k.Is(PsdKey("Scl "))) SetInt(d, t, e.scale);
+    if (ReadCommonItem(d, k, t, e) || SkipPhaseItem(d, k, t)) return true;
+    if (k.Is(PsdKey("Scl "))) SetInt(d, t, e.scale);
     else if (k.Is(PsdKey("Algn"))) SetBool(d, t, e.linkWithLayer);
     else if (k.Is(PsdKey("Ptrn"))) d.PatternRef(t, e.pattern);
-    else if (k.Is("phase")) {
-      int32_t x = 0, y = 0;
-      d.Point(t, &x, &y);
-    } else return false;
+    else return false;
     return true;
   });
 }
@@ -309,46 +315,42 @@ void ReadPatternOverlay(PsdDescriptorReader& d, PsdPatternOverlayEffect& e) {
 void ReadStroke(PsdDescriptorReader& d, PsdStrokeEffect& e) {
   SetDefaults(e);
   ReadEffectDescriptor(d, 1, [&](const PsdKeyValue& k, uint32_t t) {
-    if (k.Is(PsdKey("enab"))) SetBool(d, t, e.enabled);
-    else if (k.Is(PsdKey("Sz  "))) SetInt(d, t, e.size);
+    if (ReadCommonItem(d, k, t, e) || ReadGradientItem(d, k, t, e) || SkipPhaseItem(d, k, t)) return true;
+    if (k.Is(PsdKey("Sz  "))) SetInt(d, t, e.size);
     else if (k.Is(PsdKey("Styl"))) {
       if (auto v = d.Enum(t)) {
         if (v->Is(PsdKey("OutF"))) e.position = 0;
         else if (v->Is(PsdKey("InsF"))) e.position = 1;
         else if (v->Is(PsdKey("CtrF"))) e.position = 2;
       }
-    } else if (k.Is(PsdKey("Md  "))) SetBlend(d, t, e.blendMode);
-    else if (k.Is(PsdKey("Opct"))) SetOpacity(d, t, e.opacity);
-    else if (k.Is(PsdKey("PntT"))) {
+    } else if (k.Is(PsdKey("PntT"))) {
       if (auto v = d.Enum(t)) {
         if (v->Is(PsdKey("SClr"))) e.fillKind = 0;
         else if (v->Is(PsdKey("GrFl"))) e.fillKind = 1;
         else if (v->Is(PsdKey("Ptrn"))) e.fillKind = 2;
       }
     } else if (k.Is(PsdKey("Clr "))) SetColor(d, t, e.color);
-    else if (k.Is(PsdKey("Grad"))) d.Gradient(t, e.gradient);
-    else if (k.Is(PsdKey("Rvrs"))) SetBool(d, t, e.reverse);
-    else if (k.Is(PsdKey("Type"))) {
-      if (auto v = d.GradientType(t)) e.gradientType = *v;
-    } else if (k.Is(PsdKey("Algn"))) SetBool(d, t, e.alignWithLayer);
-    else if (k.Is(PsdKey("Angl"))) SetInt(d, t, e.angle);
     else if (k.Is(PsdKey("Scl "))) {
       int32_t scale = 0;
       SetInt(d, t, scale);
       if (e.fillKind == 1) e.gradientScale = scale;
       else if (e.fillKind == 2) e.patternScale = scale;
-    } else if (k.Is(PsdKey("Ofst"))) d.Point(t, &e.offsetX, &e.offsetY);
-    else if (k.Is(PsdKey("Ptrn"))) d.PatternRef(t, e.pattern);
+    } else if (k.Is(PsdKey("Ptrn"))) d.PatternRef(t, e.pattern);
     else if (k.Is(PsdKey("Lnkd"))) SetBool(d, t, e.linkWithLayer);
-    else if (k.Is("phase")) {
-      int32_t x = 0, y = 0;
-      d.Point(t, &x, &y);
-    } else return false;
+    else return false;
     return true;
   });
 }
 
 // Old-style blocks: each reader returns false where it stops early.
+
+// Every block opens with its size, which the readers do not need, and its
+// version.
+int32_t OldVersion(PsdReader& r) {
+  r.I32();
+  return r.I32();
+}
+
 bool BlendSignature(PsdReader& r, int32_t& mode) {
   if (r.U32() != PsdKey("8BIM")) return false;
   mode = r.BlendKey();
@@ -357,8 +359,7 @@ bool BlendSignature(PsdReader& r, int32_t& mode) {
 
 bool ReadOldShadow(PsdReader& r, PsdShadowEffect& e) {
   SetDefaults(e);
-  r.I32();
-  const int32_t version = r.I32();
+  const int32_t version = OldVersion(r);
   if (version != 0 && version != 2) return false;
   e.size = r.I16();
   e.spread = r.I32();
@@ -376,8 +377,7 @@ bool ReadOldShadow(PsdReader& r, PsdShadowEffect& e) {
 
 bool ReadOldGlow(PsdReader& r, PsdGlowEffect& e, bool inner) {
   SetDefaults(e);
-  r.I32();
-  const int32_t version = r.I32();
+  const int32_t version = OldVersion(r);
   if (version != 0 && version != 2) return false;
   e.size = r.I32();
   e.spread = r.I32();
@@ -394,8 +394,7 @@ bool ReadOldGlow(PsdReader& r, PsdGlowEffect& e, bool inner) {
 
 bool ReadOldBevel(PsdReader& r, PsdBevelEffect& e) {
   SetDefaults(e);
-  r.I32();
-  const int32_t version = r.I32();
+  const int32_t version = OldVersion(r);
   if (version != 0 && version != 2) return false;
   e.angle = r.I32();
   e.size = r.I32();
@@ -419,8 +418,7 @@ bool ReadOldBevel(PsdReader& r, PsdBevelEffect& e) {
 
 bool ReadOldSolidFill(PsdReader& r, PsdColorOverlayEffect& e) {
   SetDefaults(e);
-  r.I32();
-  if (r.I32() != 2) return false;
+  if (OldVersion(r) != 2) return false;
   if (!BlendSignature(r, e.blendMode)) return false;
   e.color = r.ColorRecord();
   e.opacity = r.U8();
@@ -441,8 +439,7 @@ int PsdReadOldEffects(PsdContext& ctx, PsdLayerRecord& layer) {
     if (r.U32() != PsdKey("8BIM")) return PSD_ERR_EFFECT_SIGNATURE;
     switch (r.U32()) {
       case PsdKey("cmnS"):
-        r.I32();
-        if (r.I32() != 0) return PSD_ERR_COMMON_STATE_VERSION;
+        if (OldVersion(r) != 0) return PSD_ERR_COMMON_STATE_VERSION;
         e.masterSwitch = r.Bool();
         r.Skip(2);
         break;

@@ -23,13 +23,72 @@ UINT ByteLength(uint32_t count, uint32_t elementSize) {
 
 } // namespace
 
-// --- Vertex buffer ---
+// --- Shared by both kinds ---
 
-VertexBufferImplDX9::VertexBufferImplDX9(RenderDX9* render) : VertexBufferImpl(render), mRenderDX9(render) {}
+template <class Base, class Device>
+BufferDX9<Base, Device>::BufferDX9(RenderDX9* render) : Base(render), mRenderDX9(render) {}
 
-VertexBufferImplDX9::~VertexBufferImplDX9() {
+template <class Base, class Device>
+BufferDX9<Base, Device>::~BufferDX9() {
   if (mBuffer) mBuffer->Release();
 }
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::CreateDeviceBuffer() {
+  IDirect3DDevice9* device = mRenderDX9->GetDevice();
+  const UINT length = ByteLength(this->mCapacity, this->mElementSize);
+  if (!device || length == 0) return OE_FAIL;
+  return NewDeviceBuffer(device, length, Usage(mDynamic), Pool(mDynamic)) == D3D_OK ? OE_OK : OE_FAIL;
+}
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::Lock() {
+  if (!mBuffer || this->mLocked) return OE_FAIL;
+  void* data = nullptr;
+  if (mBuffer->Lock(0, 0, &data, D3DLOCK_DISCARD) != D3D_OK) return OE_FAIL;
+  this->mData = static_cast<unsigned char*>(data);
+  this->mLocked = true;
+  this->mUsed = 0;
+  return OE_OK;
+}
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::Unlock() {
+  if (!mBuffer || !this->mLocked) return OE_FAIL;
+  const HRESULT hr = mBuffer->Unlock();
+  this->mLocked = false;
+  this->mUsed = 0;
+  this->mData = nullptr;
+  return hr == D3D_OK ? OE_OK : OE_FAIL;
+}
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::OnLostDevice() {
+  if (!mDynamic) return OE_OK;
+  if (mBuffer) mBuffer->Release();
+  mBuffer = nullptr;
+  // A buffer released while locked must not hand out its old memory.
+  this->mLocked = false;
+  this->mData = nullptr;
+  this->mUsed = 0;
+  return OE_OK;
+}
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::OnResetDevice() {
+  if (!mDynamic || mBuffer) return OE_OK;
+  return CreateDeviceBuffer();
+}
+
+template <class Base, class Device>
+OEResultEnum BufferDX9<Base, Device>::CheckLocked() {
+  return mBuffer && this->mLocked ? OE_OK : OE_FAIL;
+}
+
+template class BufferDX9<VertexBufferImpl, IDirect3DVertexBuffer9>;
+template class BufferDX9<IndexBufferImpl, IDirect3DIndexBuffer9>;
+
+// --- Vertex buffer ---
 
 OEResultEnum VertexBufferImplDX9::Create(const VertexFormat& format, uint32_t count, bool dynamic) {
   if (mBuffer) return OE_FAIL;
@@ -38,120 +97,27 @@ OEResultEnum VertexBufferImplDX9::Create(const VertexFormat& format, uint32_t co
   mElementSize = format.mStride;
   mFormatId = format.mId;
   mFvf = format.mFvf;
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
-  const UINT length = ByteLength(count, mElementSize);
-  if (!device || length == 0) return OE_FAIL;
-  return device->CreateVertexBuffer(length, Usage(dynamic), mFvf, Pool(dynamic), &mBuffer, nullptr) == D3D_OK
-             ? OE_OK
-             : OE_FAIL;
+  return CreateDeviceBuffer();
 }
 
-OEResultEnum VertexBufferImplDX9::Lock() {
-  if (!mBuffer || mLocked) return OE_FAIL;
-  void* data = nullptr;
-  if (mBuffer->Lock(0, 0, &data, D3DLOCK_DISCARD) != D3D_OK) return OE_FAIL;
-  mData = static_cast<unsigned char*>(data);
-  mLocked = true;
-  mUsed = 0;
-  return OE_OK;
+HRESULT VertexBufferImplDX9::NewDeviceBuffer(IDirect3DDevice9* device, UINT length, DWORD usage, D3DPOOL pool) {
+  return device->CreateVertexBuffer(length, usage, mFvf, pool, &mBuffer, nullptr);
 }
-
-OEResultEnum VertexBufferImplDX9::Unlock() {
-  if (!mBuffer || !mLocked) return OE_FAIL;
-  const HRESULT hr = mBuffer->Unlock();
-  mLocked = false;
-  mUsed = 0;
-  mData = nullptr;
-  return hr == D3D_OK ? OE_OK : OE_FAIL;
-}
-
-OEResultEnum VertexBufferImplDX9::OnLostDevice() {
-  if (!mDynamic) return OE_OK;
-  if (mBuffer) mBuffer->Release();
-  mBuffer = nullptr;
-  // A buffer released while locked must not hand out its old memory.
-  mLocked = false;
-  mData = nullptr;
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum VertexBufferImplDX9::OnResetDevice() {
-  if (!mDynamic || mBuffer) return OE_OK;
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
-  const UINT length = ByteLength(mCapacity, mElementSize);
-  if (!device || length == 0) return OE_FAIL;
-  return device->CreateVertexBuffer(length, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, mFvf, D3DPOOL_DEFAULT, &mBuffer,
-                                    nullptr) == D3D_OK
-             ? OE_OK
-             : OE_FAIL;
-}
-
-OEResultEnum VertexBufferImplDX9::CheckLocked() { return mBuffer && mLocked ? OE_OK : OE_FAIL; }
 
 // --- Index buffer ---
 
-IndexBufferImplDX9::IndexBufferImplDX9(RenderDX9* render) : IndexBufferImpl(render), mRenderDX9(render) {}
-
-IndexBufferImplDX9::~IndexBufferImplDX9() {
-  if (mBuffer) mBuffer->Release();
-}
-
 OEResultEnum IndexBufferImplDX9::Create(uint32_t indexSize, uint32_t count, bool dynamic) {
-  mDynamic = dynamic;
+  // A second Create keeps the first buffer, so it keeps its pool too.
   if (mBuffer) return OE_FAIL;
+  mDynamic = dynamic;
   mElementSize = indexSize;
   mCapacity = count;
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
-  const UINT length = ByteLength(count, indexSize);
-  if (!device || length == 0) return OE_FAIL;
-  const D3DFORMAT format = indexSize == 4 ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
-  return device->CreateIndexBuffer(length, Usage(dynamic), format, Pool(dynamic), &mBuffer, nullptr) == D3D_OK
-             ? OE_OK
-             : OE_FAIL;
+  return CreateDeviceBuffer();
 }
 
-OEResultEnum IndexBufferImplDX9::Lock() {
-  if (!mBuffer || mLocked) return OE_FAIL;
-  void* data = nullptr;
-  if (mBuffer->Lock(0, 0, &data, D3DLOCK_DISCARD) != D3D_OK) return OE_FAIL;
-  mData = static_cast<unsigned char*>(data);
-  mLocked = true;
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum IndexBufferImplDX9::Unlock() {
-  if (!mBuffer || !mLocked) return OE_FAIL;
-  const HRESULT hr = mBuffer->Unlock();
-  mLocked = false;
-  mUsed = 0;
-  mData = nullptr;
-  return hr == D3D_OK ? OE_OK : OE_FAIL;
-}
-
-OEResultEnum IndexBufferImplDX9::OnLostDevice() {
-  if (!mDynamic) return OE_OK;
-  if (mBuffer) mBuffer->Release();
-  mBuffer = nullptr;
-  mLocked = false;
-  mData = nullptr;
-  mUsed = 0;
-  return OE_OK;
-}
-
-OEResultEnum IndexBufferImplDX9::OnResetDevice() {
-  if (!mDynamic || mBuffer) return OE_OK;
-  IDirect3DDevice9* device = mRenderDX9->GetDevice();
-  const UINT length = ByteLength(mCapacity, mElementSize);
-  if (!device || length == 0) return OE_FAIL;
+HRESULT IndexBufferImplDX9::NewDeviceBuffer(IDirect3DDevice9* device, UINT length, DWORD usage, D3DPOOL pool) {
   const D3DFORMAT format = mElementSize == 4 ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
-  return device->CreateIndexBuffer(length, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, format, D3DPOOL_DEFAULT, &mBuffer,
-                                   nullptr) == D3D_OK
-             ? OE_OK
-             : OE_FAIL;
+  return device->CreateIndexBuffer(length, usage, format, pool, &mBuffer, nullptr);
 }
-
-OEResultEnum IndexBufferImplDX9::CheckLocked() { return mBuffer && mLocked ? OE_OK : OE_FAIL; }
 
 } // namespace render
