@@ -230,53 +230,127 @@ inline __m128i Lerp16(__m128i a, __m128i b, __m128i g, __m128i f) {
   return _mm_srli_epi16(sum, 8);
 }
 
-template <Fold FU, Fold FV>
-int SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
-                   uint32_t* out) {
+} // namespace
+
+void UvPlane::Fill(int n, float* u, float* v) const {
+  auto fill = [&](float* out, float rb, float dk) {
+    if (dk == 0.0f) {
+      for (int i = 0; i < n; ++i) out[i] = rb;
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = rb + dk * (dx0 + static_cast<float>(i));
+    }
+  };
+  fill(u, uBase, uStep);
+  fill(v, vBase, vStep);
+}
+
+namespace {
+
+// Coordinates of pixels i .. i + 3 of a span, read from arrays.
+struct ArrayCoords {
+  const float* u;
+  const float* v;
+  __m128 U(int i) const { return _mm_loadu_ps(u + i); }
+  __m128 V(int i) const { return _mm_loadu_ps(v + i); }
+};
+
+// The same coordinates made on the spot from their row plane: base + step *
+// (dx0 + i), the attribute loop's float operations lane by lane. Where the
+// step is zero the loop writes the base alone; base + 0 * d differs from it
+// at most in the sign of a zero, which the bilinear position (u * size - 0.5)
+// does not see, so this is only for that road.
+struct PlaneCoords {
+  __m128 uBase, uStep, vBase, vStep, dx0;
+  explicit PlaneCoords(const UvPlane& p)
+      : uBase(_mm_set1_ps(p.uBase)), uStep(_mm_set1_ps(p.uStep)), vBase(_mm_set1_ps(p.vBase)),
+        vStep(_mm_set1_ps(p.vStep)), dx0(_mm_set1_ps(p.dx0)) {}
+  __m128 Offsets(int i) const {
+    return _mm_add_ps(dx0, _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3))));
+  }
+  __m128 U(int i) const { return _mm_add_ps(uBase, _mm_mul_ps(uStep, Offsets(i))); }
+  __m128 V(int i) const { return _mm_add_ps(vBase, _mm_mul_ps(vStep, Offsets(i))); }
+};
+
+// Bilinear samples for pixels 0 .. n - 1 (n >= 4), four at a time; a span
+// whose length is not a multiple of four ends with the group of its last
+// four pixels, so nothing is read or written past n.
+template <Fold FU, Fold FV, class Coords>
+void SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const Coords& uv, int n, uint32_t* out) {
   const __m128 w = _mm_set1_ps(static_cast<float>(tex.width)), h = _mm_set1_ps(static_cast<float>(tex.height));
   const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), mask8 = _mm_set1_epi32(255);
   const __m128i w256 = _mm_set1_epi16(256);
   const uint32_t* px = tex.pixels;
   const size_t pitch = static_cast<size_t>(tex.pitch);
+  // The direct road computes texel offsets with 16-bit multiplies; a larger
+  // image always takes the folding road.
+  const bool direct = tex.pitch > 0 && tex.pitch <= INT16_MAX && tex.width <= INT16_MAX && tex.height <= INT16_MAX;
+  const __m128i lastX = _mm_set1_epi32(direct ? tex.width - 2 : -1), lastY = _mm_set1_epi32(tex.height - 2);
+  const __m128i pitch4 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(tex.pitch) << 16) | 1u));
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(u + i), w), half), scale), half);
-    const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(v + i), h), half), scale), half);
+  while (i + 4 <= n) {
+    const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.U(i), w), half), scale), half);
+    const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.V(i), h), half), scale), half);
     const __m128i tu = FloorX4(fu), tv = FloorX4(fv);
     const __m128i x0 = _mm_srai_epi32(tu, 8), y0 = _mm_srai_epi32(tv, 8);
-    alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
-    _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
-    _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
-    _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
-    alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
-    for (int k = 0; k < 4; ++k) {
-      const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
-      const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
-      t00[k] = rowA[xa[k]];
-      t10[k] = rowA[xb[k]];
-      t01[k] = rowB[xa[k]];
-      t11[k] = rowB[xb[k]];
+    __m128i a, b, c, d; // top-left, top-right, bottom-left, bottom-right texels
+    // Every footprint inside the texture (0 <= x0 <= width - 2, same for y):
+    // no folding, and each row pair of texels is one 8-byte load. Folding
+    // leaves such indices as they are, so this reads the same texels.
+    const __m128i outside = _mm_or_si128(_mm_or_si128(x0, _mm_sub_epi32(lastX, x0)),
+                                         _mm_or_si128(y0, _mm_sub_epi32(lastY, y0)));
+    if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0) {
+      // x0 + y0 * pitch in one multiply-add: x0, y0 and the pitch fit in 15 bits here.
+      alignas(16) int32_t at[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x0, _mm_slli_epi32(y0, 16)), pitch4));
+      const uint32_t* p0 = px + at[0];
+      const uint32_t* p1 = px + at[1];
+      const uint32_t* p2 = px + at[2];
+      const uint32_t* p3 = px + at[3];
+      auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+      // [a0 b0 a1 b1], [a2 b2 a3 b3] -> [a0 a1 a2 a3], [b0 b1 b2 b3]
+      auto split = [](__m128i q01, __m128i q23, __m128i& left, __m128i& right) {
+        const __m128 f01 = _mm_castsi128_ps(q01), f23 = _mm_castsi128_ps(q23);
+        left = _mm_castps_si128(_mm_shuffle_ps(f01, f23, _MM_SHUFFLE(2, 0, 2, 0)));
+        right = _mm_castps_si128(_mm_shuffle_ps(f01, f23, _MM_SHUFFLE(3, 1, 3, 1)));
+      };
+      split(_mm_unpacklo_epi64(pair(p0), pair(p1)), _mm_unpacklo_epi64(pair(p2), pair(p3)), a, b);
+      split(_mm_unpacklo_epi64(pair(p0 + pitch), pair(p1 + pitch)),
+            _mm_unpacklo_epi64(pair(p2 + pitch), pair(p3 + pitch)), c, d);
+    } else {
+      alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
+      _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
+      _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
+      alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
+        const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
+        t00[k] = rowA[xa[k]];
+        t10[k] = rowA[xb[k]];
+        t01[k] = rowB[xa[k]];
+        t11[k] = rowB[xb[k]];
+      }
+      a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+      b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+      c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+      d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
     }
     __m128i fxLo, fxHi, fyLo, fyHi;
     SpreadWeights(_mm_and_si128(tu, mask8), fxLo, fxHi);
     SpreadWeights(_mm_and_si128(tv, mask8), fyLo, fyHi);
     const __m128i gxLo = _mm_sub_epi16(w256, fxLo), gxHi = _mm_sub_epi16(w256, fxHi);
     const __m128i gyLo = _mm_sub_epi16(w256, fyLo), gyHi = _mm_sub_epi16(w256, fyHi);
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
     const __m128i topLo = Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), gxLo, fxLo);
     const __m128i topHi = Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), gxHi, fxHi);
     const __m128i botLo = Lerp16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), gxLo, fxLo);
     const __m128i botHi = Lerp16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), gxHi, fxHi);
-    const __m128i lo = Lerp16(topLo, botLo, gyLo, fyLo);
-    const __m128i hi = Lerp16(topHi, botHi, gyHi, fyHi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(Lerp16(topLo, botLo, gyLo, fyLo), Lerp16(topHi, botHi, gyHi, fyHi)));
+    i += 4;
+    if (i < n && i + 4 > n) i = n - 4;
   }
-  return i;
 }
 
 template <bool Linear>
@@ -285,11 +359,10 @@ void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, cons
   if (Linear && ax.fold == ay.fold && ax.fold != Fold::Other) {
     // Four-wide; the last samples re-run over the final four positions, or
     // over padded copies of a short span.
-    const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp>
-                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2>;
+    const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, ArrayCoords>
+                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, ArrayCoords>;
     if (n >= 4) {
-      const int done = x4(tex, ax, ay, u, v, n, out);
-      if (done < n) x4(tex, ax, ay, u + n - 4, v + n - 4, 4, out + n - 4);
+      x4(tex, ax, ay, ArrayCoords{u, v}, n, out);
     } else if (n > 0) {
       float u4[4], v4[4];
       uint32_t o4[4];
@@ -297,7 +370,7 @@ void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, cons
         u4[k] = u[k < n ? k : n - 1];
         v4[k] = v[k < n ? k : n - 1];
       }
-      x4(tex, ax, ay, u4, v4, 4, o4);
+      x4(tex, ax, ay, ArrayCoords{u4, v4}, 4, o4);
       for (int k = 0; k < n; ++k) out[k] = o4[k];
     }
   } else if (ax.fold == Fold::Clamp && ay.fold == Fold::Clamp) {
@@ -321,6 +394,26 @@ void SampleSpan(const TextureView& tex, const Sampler& s, const float* u, const 
     SampleRunFolds<false>(tex, ax, ay, u, v, n, out);
   else
     SampleRunFolds<true>(tex, ax, ay, u, v, n, out);
+}
+
+// Coordinates of a span given as planes: the four-wide bilinear road reads
+// them straight from the plane; every other road gets them written out.
+void SampleSpanPlane(const TextureView& tex, const Sampler& s, const UvPlane& plane, int n, bool minify, float* u,
+                     float* v, uint32_t* out) {
+  const bool linear = (minify ? s.minFilter : s.magFilter) > kFilterPoint;
+  if (linear && n >= 4 && tex.pixels && tex.width > 0 && tex.height > 0) {
+    const Axis ax = MakeAxis(tex.width, s.addressU);
+    const Axis ay = MakeAxis(tex.height, s.addressV);
+    if (ax.fold == ay.fold && ax.fold != Fold::Other) {
+      const PlaneCoords uv(plane);
+      const auto x4 = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                             : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>;
+      x4(tex, ax, ay, uv, n, out);
+      return;
+    }
+  }
+  plane.Fill(n, u, v);
+  SampleSpan(tex, s, u, v, n, minify, out);
 }
 
 } // namespace
@@ -577,6 +670,20 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     W.sq = FloorDiv(S, W.d);
     W.sr = S - W.sq * W.d;
   }
+  // Affine texture coordinates are sampled straight from their planes.
+  const bool planeUv = !perspective && state.routine != PixelRoutine::Color;
+  // Flat-coloured bilinear sprites without depth go from the sampler to the
+  // blend directly, with the operations ShadeSpan applies to them.
+  const TextureView& tex = state.texture;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  const bool lean = planeUv && flat && !needZ && tex.pixels && tex.width > 0 && tex.height > 0 &&
+                    (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
+                    (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
+                    ax.fold == ay.fold && ax.fold != Fold::Other;
+  const auto leanSample = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                                 : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>;
+  uint32_t leanTexels[kChunk];
   for (int py = y0; py <= y1; ++py) {
     int64_t lo = x0, hi = x1;
     for (Walk& W : walks) {
@@ -609,7 +716,24 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
         for (int i = 0; i < n; ++i)
           wBuf[i] = 1.0f / (rowBase[wSlot] + ddx[wSlot] * (dx0 + static_cast<float>(i)));
       }
+      UvPlane uv;
+      if (planeUv) {
+        uv = UvPlane{rowBase[kAttrTex0], ddx[kAttrTex0], rowBase[kAttrTex0 + 1], ddx[kAttrTex0 + 1], dx0};
+      }
+      if (lean && n >= 4) {
+        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
+        uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
+        if (state.routine == PixelRoutine::TexMult) {
+          BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
+        } else {
+          if (flatColor != 0xFFFFFFFFu)
+            for (int i = 0; i < n; ++i) leanTexels[i] = Modulate(leanTexels[i], flatColor);
+          BlendSpan(state.blend, state.factors, leanTexels, state.color2, dst, n);
+        }
+        continue;
+      }
       for (int k = firstAttr; k < attrCount; ++k) {
+        if (planeUv && (k == kAttrTex0 || k == kAttrTex0 + 1)) continue;
         float* out = attrBuf[k];
         const float rb = rowBase[k], dk = ddx[k];
         if (perspective) {
@@ -623,13 +747,13 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       if (needZ)
         for (int i = 0; i < n; ++i) zBuf[i] = rowBase[zSlot] + ddx[zSlot] * (dx0 + static_cast<float>(i));
       ShadeSpan(state, py, static_cast<int>(cx), n, attrPtr, needZ ? zBuf : nullptr, minify,
-                flat ? &flatColor : nullptr);
+                flat ? &flatColor : nullptr, planeUv ? &uv : nullptr);
     }
   }
 }
 
 void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const float* const* attrs, const float* z,
-                           bool minify, const uint32_t* flatColor) {
+                           bool minify, const uint32_t* flatColor, const UvPlane* uv) {
   uint32_t colors[kChunk];
   uint32_t texels[kChunk];
   uint8_t pass[kChunk];
@@ -647,8 +771,14 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
   const float* b = attrs[kAttrColor + 2];
   const float* a = attrs[kAttrColor + 3];
   auto color = [&](int i) { return Pack(ToByte(a[i]), ToByte(r[i]), ToByte(g[i]), ToByte(b[i])); };
-  if (state.routine != PixelRoutine::Color)
-    SampleSpan(state.texture, state.sampler, attrs[kAttrTex0], attrs[kAttrTex0 + 1], n, minify, texels);
+  if (state.routine != PixelRoutine::Color) {
+    if (uv) {
+      float u[kChunk], v[kChunk];
+      SampleSpanPlane(state.texture, state.sampler, *uv, n, minify, u, v, texels);
+    } else {
+      SampleSpan(state.texture, state.sampler, attrs[kAttrTex0], attrs[kAttrTex0 + 1], n, minify, texels);
+    }
+  }
   // The blend stage applies one last modulator itself (the same formula).
   const uint32_t* src = colors;
   uint32_t mod = 0xFFFFFFFFu;

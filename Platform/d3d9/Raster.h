@@ -59,6 +59,14 @@ struct Vertex {
   float attr[kAttrCount];
 };
 
+// Texture coordinates of a span as planes, pixel i at
+// uBase + uStep * (dx0 + i) (and the same for v), uBase alone where uStep is
+// zero: what the interpolation writes out, made where it is sampled.
+struct UvPlane {
+  float uBase = 0, uStep = 0, vBase = 0, vStep = 0, dx0 = 0;
+  void Fill(int n, float* u, float* v) const;
+};
+
 struct Rect {
   int left = 0;
   int top = 0;
@@ -125,8 +133,9 @@ private:
   bool TryQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
   void Line(const DrawState& state, uint32_t i0, uint32_t i1);
   void Point(const DrawState& state, uint32_t i0);
+  // uv none: the texture coordinates are attrs[kAttrTex0], attrs[kAttrTex0 + 1].
   void ShadeSpan(const DrawState& state, int y, int x, int count, const float* const* attrs, const float* z,
-                 bool minify, const uint32_t* flatColor);
+                 bool minify, const uint32_t* flatColor, const UvPlane* uv = nullptr);
 
   Rect mClip;
   const Vertex* mVertices = nullptr;
