@@ -133,6 +133,13 @@ void MixOutput(int16_t* out, size_t frames) {
 
 bool ValidVolume(float value) { return !std::isnan(value); }
 
+// Takes the state lock only for the look; callers that go on to touch the
+// device (whose own lock must never be taken under ours) rely on that.
+bool IsInitialized(Library& lib) {
+  std::lock_guard<std::mutex> lock(lib.state);
+  return lib.initialized;
+}
+
 float ClampVolume(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 } // namespace
@@ -157,10 +164,7 @@ BOOL BASS_Free() {
   Library& lib = Lib();
   if (tInMixer) return Fail(BASS_ERROR_NOTAVAIL);
   std::lock_guard<std::mutex> lifetime(lib.lifetime);
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   lib.device.Close();
   std::unordered_map<DWORD, std::unique_ptr<Channel>> channels;
   std::unordered_map<DWORD, SampleEntry> samples;
@@ -192,10 +196,7 @@ DWORD BASS_GetConfig(DWORD option) {
 
 BOOL BASS_Start() {
   Library& lib = Lib();
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   // SDL's own device lock is taken here; never while holding ours.
   lib.device.SetPaused(false);
   return Succeed();
@@ -203,10 +204,7 @@ BOOL BASS_Start() {
 
 BOOL BASS_Pause() {
   Library& lib = Lib();
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   lib.device.SetPaused(true);
   return Succeed();
 }
@@ -217,10 +215,7 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
   Library& lib = Lib();
   if (!mem) return Fail(BASS_ERROR_NOTAVAIL);
   if (!file || length == 0 || max < 1 || max > 65535) return Fail(BASS_ERROR_ILLPARAM);
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   // Decoding happens outside the lock, so the mixer runs on meanwhile.
   int error = BASS_OK;
   auto source = std::make_unique<MemorySource>(static_cast<const uint8_t*>(file) + offset, length);
