@@ -78,6 +78,14 @@ Channel* FindChannel(Library& lib, DWORD handle) {
   return it == lib.channels.end() ? nullptr : it->second.get();
 }
 
+// Under the state lock: the channel behind `handle`, or why there is none
+// (the library's state is checked first).
+int CheckChannel(Library& lib, DWORD handle, Channel*& channel) {
+  if (!lib.initialized) return BASS_ERROR_INIT;
+  channel = FindChannel(lib, handle);
+  return channel ? BASS_OK : BASS_ERROR_HANDLE;
+}
+
 // Runs the syncs collected by a mix, skipping those removed in the meantime
 // (also by an earlier sync of the same batch).
 void Dispatch(Library& lib, std::vector<SyncEvent>& events) {
@@ -330,9 +338,8 @@ BOOL BASS_StreamFree(HSTREAM stream) {
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if ((restart || channel->atEnd) && !channel->Rewind()) {
     channel->playing = false;
     return Fail(BASS_ERROR_FILEOPEN);
@@ -345,9 +352,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
 BOOL BASS_ChannelStop(DWORD handle) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   channel->playing = false;
   return Succeed();
 }
@@ -355,18 +361,16 @@ BOOL BASS_ChannelStop(DWORD handle) {
 DWORD BASS_ChannelIsActive(DWORD handle) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   return Succeed(channel->playing ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED);
 }
 
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!ValidVolume(value)) return Fail(BASS_ERROR_ILLPARAM);
   channel->volume = ClampVolume(value);
@@ -376,9 +380,8 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
 BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!value) return Fail(BASS_ERROR_ILLPARAM);
   *value = channel->volume;
@@ -388,9 +391,8 @@ BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
 BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD time) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!ValidVolume(value)) return Fail(BASS_ERROR_ILLPARAM);
   channel->slide.active = true;
@@ -402,9 +404,8 @@ BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD t
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC* proc, void* user) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   const DWORD base = type & ~BASS_SYNC_MIXTIME;
   if (base != BASS_SYNC_END && base != BASS_SYNC_SLIDE) return Fail(BASS_ERROR_ILLTYPE);
   if (!proc) return Fail(BASS_ERROR_ILLPARAM);
@@ -418,9 +419,8 @@ BOOL BASS_ChannelRemoveSync(DWORD handle, HSYNC sync) {
   Library& lib = Lib();
   std::lock_guard<std::recursive_mutex> dispatch(lib.dispatch);
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   auto& syncs = channel->syncs;
   const auto it = std::find_if(syncs.begin(), syncs.end(), [sync](const Sync& s) { return s.handle == sync; });
   if (it == syncs.end()) return Fail(BASS_ERROR_HANDLE);
