@@ -3,20 +3,13 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Gui/Frame.h"
 #include "Ostrane/Gui/WidgetListener.h"
+#include "Ostrane/Gui/WidgetTree.h"
 
 #include <algorithm>
 
 namespace widget {
 
 namespace {
-
-template <class F>
-OEResultEnum ForTree(Widget* widget, F&& f) {
-  OE_RETURN_IF_FAILED(f(widget));
-  const std::vector<Widget*> children = widget->GetChildren();
-  for (Widget* child : children) OE_RETURN_IF_FAILED(ForTree(child, f));
-  return OE_OK;
-}
 
 OEResultEnum NotifyAttached(Frame* frame) {
   return ForTree(frame, [](Widget* w) { return w->GetListener() ? w->GetListener()->OnManagerAttached() : OE_OK; });

@@ -4,6 +4,7 @@
 #include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Gui/Layer.h"
 #include "Ostrane/Gui/WidgetListener.h"
+#include "Ostrane/Gui/WidgetTree.h"
 
 #include <algorithm>
 
@@ -76,18 +77,6 @@ OEResultEnum Widget::Clear(bool deleteChildren, bool recurse) {
   mChildren.clear();
   return OE_OK;
 }
-
-namespace {
-
-template <class F>
-OEResultEnum ForTree(Widget* widget, F&& f) {
-  OE_RETURN_IF_FAILED(f(widget));
-  const std::vector<Widget*> children = widget->GetChildren();
-  for (Widget* child : children) OE_RETURN_IF_FAILED(ForTree(child, f));
-  return OE_OK;
-}
-
-} // namespace
 
 OEResultEnum Widget::AttachFrame(Frame* frame, bool notifyManager) {
   OE_RETURN_IF_FAILED(ForTree(this, [frame](Widget* w) {

@@ -78,6 +78,14 @@ Channel* FindChannel(Library& lib, DWORD handle) {
   return it == lib.channels.end() ? nullptr : it->second.get();
 }
 
+// Under the state lock: the channel behind `handle`, or why there is none
+// (the library's state is checked first).
+int CheckChannel(Library& lib, DWORD handle, Channel*& channel) {
+  if (!lib.initialized) return BASS_ERROR_INIT;
+  channel = FindChannel(lib, handle);
+  return channel ? BASS_OK : BASS_ERROR_HANDLE;
+}
+
 // Runs the syncs collected by a mix, skipping those removed in the meantime
 // (also by an earlier sync of the same batch).
 void Dispatch(Library& lib, std::vector<SyncEvent>& events) {
@@ -133,6 +141,13 @@ void MixOutput(int16_t* out, size_t frames) {
 
 bool ValidVolume(float value) { return !std::isnan(value); }
 
+// Takes the state lock only for the look; callers that go on to touch the
+// device (whose own lock must never be taken under ours) rely on that.
+bool IsInitialized(Library& lib) {
+  std::lock_guard<std::mutex> lock(lib.state);
+  return lib.initialized;
+}
+
 float ClampVolume(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 } // namespace
@@ -157,10 +172,7 @@ BOOL BASS_Free() {
   Library& lib = Lib();
   if (tInMixer) return Fail(BASS_ERROR_NOTAVAIL);
   std::lock_guard<std::mutex> lifetime(lib.lifetime);
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   lib.device.Close();
   std::unordered_map<DWORD, std::unique_ptr<Channel>> channels;
   std::unordered_map<DWORD, SampleEntry> samples;
@@ -192,10 +204,7 @@ DWORD BASS_GetConfig(DWORD option) {
 
 BOOL BASS_Start() {
   Library& lib = Lib();
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   // SDL's own device lock is taken here; never while holding ours.
   lib.device.SetPaused(false);
   return Succeed();
@@ -203,10 +212,7 @@ BOOL BASS_Start() {
 
 BOOL BASS_Pause() {
   Library& lib = Lib();
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   lib.device.SetPaused(true);
   return Succeed();
 }
@@ -217,10 +223,7 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
   Library& lib = Lib();
   if (!mem) return Fail(BASS_ERROR_NOTAVAIL);
   if (!file || length == 0 || max < 1 || max > 65535) return Fail(BASS_ERROR_ILLPARAM);
-  {
-    std::lock_guard<std::mutex> lock(lib.state);
-    if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  }
+  if (!IsInitialized(lib)) return Fail(BASS_ERROR_INIT);
   // Decoding happens outside the lock, so the mixer runs on meanwhile.
   int error = BASS_OK;
   auto source = std::make_unique<MemorySource>(static_cast<const uint8_t*>(file) + offset, length);
@@ -335,9 +338,8 @@ BOOL BASS_StreamFree(HSTREAM stream) {
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if ((restart || channel->atEnd) && !channel->Rewind()) {
     channel->playing = false;
     return Fail(BASS_ERROR_FILEOPEN);
@@ -350,9 +352,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
 BOOL BASS_ChannelStop(DWORD handle) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   channel->playing = false;
   return Succeed();
 }
@@ -360,18 +361,16 @@ BOOL BASS_ChannelStop(DWORD handle) {
 DWORD BASS_ChannelIsActive(DWORD handle) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   return Succeed(channel->playing ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED);
 }
 
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!ValidVolume(value)) return Fail(BASS_ERROR_ILLPARAM);
   channel->volume = ClampVolume(value);
@@ -381,9 +380,8 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
 BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!value) return Fail(BASS_ERROR_ILLPARAM);
   *value = channel->volume;
@@ -393,9 +391,8 @@ BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
 BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD time) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   if (attrib != BASS_ATTRIB_VOL) return Fail(BASS_ERROR_ILLTYPE);
   if (!ValidVolume(value)) return Fail(BASS_ERROR_ILLPARAM);
   channel->slide.active = true;
@@ -407,9 +404,8 @@ BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD t
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC* proc, void* user) {
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   const DWORD base = type & ~BASS_SYNC_MIXTIME;
   if (base != BASS_SYNC_END && base != BASS_SYNC_SLIDE) return Fail(BASS_ERROR_ILLTYPE);
   if (!proc) return Fail(BASS_ERROR_ILLPARAM);
@@ -423,9 +419,8 @@ BOOL BASS_ChannelRemoveSync(DWORD handle, HSYNC sync) {
   Library& lib = Lib();
   std::lock_guard<std::recursive_mutex> dispatch(lib.dispatch);
   std::lock_guard<std::mutex> lock(lib.state);
-  if (!lib.initialized) return Fail(BASS_ERROR_INIT);
-  Channel* channel = FindChannel(lib, handle);
-  if (!channel) return Fail(BASS_ERROR_HANDLE);
+  Channel* channel = nullptr;
+  if (const int error = CheckChannel(lib, handle, channel)) return Fail(error);
   auto& syncs = channel->syncs;
   const auto it = std::find_if(syncs.begin(), syncs.end(), [sync](const Sync& s) { return s.handle == sync; });
   if (it == syncs.end()) return Fail(BASS_ERROR_HANDLE);

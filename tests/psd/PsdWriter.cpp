@@ -131,29 +131,6 @@ int64_t RowBytes(int64_t width, int depth) {
   return depth == 16 ? width * 2 : width;
 }
 
-Bytes PackBitsRow(const uint8_t* row, size_t length) {
-  Bytes out;
-  size_t i = 0;
-  while (i < length) {
-    size_t run = 1;
-    while (i + run < length && run < 128 && row[i + run] == row[i]) ++run;
-    if (run >= 2) {
-      out.push_back(static_cast<uint8_t>(257 - run));
-      out.push_back(row[i]);
-      i += run;
-      continue;
-    }
-    size_t lit = 1;
-    while (i + lit < length && lit < 128 &&
-           !(i + lit + 1 < length && row[i + lit] == row[i + lit + 1]))
-      ++lit;
-    out.push_back(static_cast<uint8_t>(lit - 1));
-    out.insert(out.end(), row + i, row + i + lit);
-    i += lit;
-  }
-  return out;
-}
-
 namespace {
 
 Bytes Deflate(const Bytes& data) {

@@ -2,6 +2,8 @@
 // A small Photoshop writer for fixtures: every colour mode, depth and
 // compression the decoder reads, layers with groups and masks, extra layer
 // data (effects, adjustments, fills, text) and global blocks. Test code only.
+#include "tools/datagen/PackBits.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,7 +100,7 @@ Bytes WritePsd(const WriterDocument& doc);
 
 // Compressed channel data without the compression word.
 Bytes EncodeChannel(int compression, const Bytes& samples, int64_t width, int64_t height, int depth);
-Bytes PackBitsRow(const uint8_t* row, size_t length);
+using datagen::PackBitsRow;
 int64_t RowBytes(int64_t width, int depth);
 
 Bytes ExtraBlock(const char* key, const Bytes& payload);

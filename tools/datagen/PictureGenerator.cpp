@@ -1,5 +1,6 @@
 #include "PictureGenerator.h"
 
+#include "PackBits.h"
 #include "Picture.h"
 
 #include <cmath>
@@ -32,37 +33,12 @@ class BigEndian {
   }
 };
 
-// PackBits: runs of 2 to 128 equal bytes, literals of up to 128.
-std::vector<uint8_t> PackRow(const uint8_t* row, size_t length) {
-  std::vector<uint8_t> out;
-  size_t i = 0;
-  while (i < length) {
-    size_t run = 1;
-    while (i + run < length && run < 128 && row[i + run] == row[i]) ++run;
-    if (run >= 2) {
-      out.push_back(static_cast<uint8_t>(257 - run));
-      out.push_back(row[i]);
-      i += run;
-      continue;
-    }
-    size_t literal = 1;
-    while (i + literal < length && literal < 128 &&
-           !(i + literal + 1 < length && row[i + literal] == row[i + literal + 1])) {
-      ++literal;
-    }
-    out.push_back(static_cast<uint8_t>(literal - 1));
-    out.insert(out.end(), row + i, row + i + literal);
-    i += literal;
-  }
-  return out;
-}
-
 // One channel's RLE data: the compression word, the row byte counts, the rows.
 std::vector<uint8_t> PackChannel(const std::vector<uint8_t>& plane, int width, int height) {
   BigEndian out;
   out.U16(1);
   std::vector<std::vector<uint8_t>> rows;
-  for (int y = 0; y < height; ++y) rows.push_back(PackRow(plane.data() + static_cast<size_t>(y) * width, width));
+  for (int y = 0; y < height; ++y) rows.push_back(PackBitsRow(plane.data() + static_cast<size_t>(y) * width, width));
   for (const auto& row : rows) out.U16(static_cast<uint32_t>(row.size()));
   for (const auto& row : rows) out.Append(row);
   return out.mBytes;
@@ -184,7 +160,7 @@ std::vector<uint8_t> EncodePsd(int width, int height, const std::vector<PictureL
   std::vector<std::vector<uint8_t>> rows;
   for (int c = 0; c < 3; ++c) {
     const std::vector<uint8_t> plane = Plane(merged, c);
-    for (int y = 0; y < height; ++y) rows.push_back(PackRow(plane.data() + static_cast<size_t>(y) * width, width));
+    for (int y = 0; y < height; ++y) rows.push_back(PackBitsRow(plane.data() + static_cast<size_t>(y) * width, width));
   }
   for (const auto& row : rows) out.U16(static_cast<uint32_t>(row.size()));
   for (const auto& row : rows) out.Append(row);

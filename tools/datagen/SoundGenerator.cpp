@@ -1,6 +1,6 @@
 #include "SoundGenerator.h"
 
-#include <vorbis/vorbisenc.h>
+#include "OggVorbisWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,63 +107,11 @@ Bytes Wav(const Samples& samples) {
   return out;
 }
 
-void AppendPage(Bytes& out, const ogg_page& page) {
-  out.insert(out.end(), page.header, page.header + page.header_len);
-  out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 // Mono Ogg Vorbis at a low quality; the demo tracks only need to be heard.
 Bytes Ogg(const Samples& samples) {
-  vorbis_info info;
-  vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, 1, kRate, 0.1f) != 0) {
-    vorbis_info_clear(&info);
-    throw std::runtime_error("the Vorbis encoder refused the music format");
-  }
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
-  ogg_packet header, headerComment, headerCode;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &headerComment);
-  ogg_stream_packetin(&stream, &headerCode);
   Bytes out;
-  ogg_page page;
-  while (ogg_stream_flush(&stream, &page)) AppendPage(out, page);
-  size_t at = 0;
-  for (bool finished = false; !finished;) {
-    const size_t count = std::min<size_t>(1024, samples.size() - at);
-    if (count == 0) {
-      vorbis_analysis_wrote(&dsp, 0);
-      finished = true;
-    } else {
-      float** buffer = vorbis_analysis_buffer(&dsp, int(count));
-      std::copy(samples.begin() + long(at), samples.begin() + long(at + count), buffer[0]);
-      vorbis_analysis_wrote(&dsp, int(count));
-      at += count;
-    }
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page)) AppendPage(out, page);
-      }
-    }
-  }
-  while (ogg_stream_flush(&stream, &page)) AppendPage(out, page);
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
+  if (!EncodeOggVorbis(samples, 1, kRate, 0.1f, 1, out))
+    throw std::runtime_error("the Vorbis encoder refused the music format");
   return out;
 }
 

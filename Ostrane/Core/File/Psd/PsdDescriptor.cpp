@@ -24,6 +24,14 @@ int64_t TextLength(PsdDescriptorReader& d) {
   return n < 0 || n * 2 > d.Left() ? -1 : n;
 }
 
+// A "TEXT" value as a name; false on damage, as for TextLength.
+bool ReadName(PsdDescriptorReader& d, std::vector<uint16_t>& name) {
+  const int64_t n = TextLength(d);
+  if (n < 0) return false;
+  PsdReadUnits(d.r, n, name);
+  return true;
+}
+
 // Each gradient stop takes well over 64 bytes; a count of more than the
 // block can hold is damage (-1), and the gradient ends there without its
 // stops.
@@ -218,9 +226,7 @@ void PsdDescriptorReader::Gradient(uint32_t type, PsdGradient& out) {
     const PsdKeyValue key = Key();
     const uint32_t itemType = r.U32();
     if (key.Is(PsdKey("Nm  ")) && itemType == PsdKey("TEXT")) {
-      const int64_t n = TextLength(*this);
-      if (n < 0) return;
-      PsdReadUnits(r, n, out.name);
+      if (!ReadName(*this, out.name)) return;
     } else if (key.Is(PsdKey("GrdF"))) {
       r.Skip(16);
     } else if (key.Is(PsdKey("Intr"))) {
@@ -273,9 +279,7 @@ void PsdDescriptorReader::PatternRef(uint32_t type, PsdPatternRef& out) {
     const PsdKeyValue key = Key();
     const uint32_t itemType = r.U32();
     if (key.Is(PsdKey("Nm  ")) && itemType == PsdKey("TEXT")) {
-      const int64_t n = TextLength(*this);
-      if (n < 0) return;
-      PsdReadUnits(r, n, out.name);
+      if (!ReadName(*this, out.name)) return;
     } else if (key.Is(PsdKey("Idnt")) && itemType == PsdKey("TEXT")) {
       const int64_t n = TextLength(*this);
       if (n < 0) return;
