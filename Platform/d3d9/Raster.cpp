@@ -671,7 +671,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     W.sr = S - W.sq * W.d;
   }
   // Affine texture coordinates are sampled straight from their planes.
-  const bool planeUv = !perspective && state.routine != PixelRoutine::Color;
+  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
   // Flat-coloured bilinear sprites without depth go from the sampler to the
   // blend directly, with the operations ShadeSpan applies to them.
   const TextureView& tex = state.texture;
