@@ -18,6 +18,7 @@ constexpr int64_t kSubPixel = 1 << kSubPixelBits;
 constexpr float kGuard = 64.0f;
 constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
+constexpr int kPrefetchRows = 2; // how far ahead triangles ask for target rows
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -245,6 +246,16 @@ void UvPlane::Fill(int n, float* u, float* v) const {
 }
 
 namespace {
+
+// Asks for the target pixels of a span before it is shaded: rows of a
+// picture lie a whole pitch apart, so the blend would otherwise wait for each
+// row's memory after the sampling instead of alongside it.
+inline void PrefetchSpan(const uint32_t* dst, int n) {
+  const char* p = reinterpret_cast<const char*>(dst);
+  const char* last = reinterpret_cast<const char*>(dst + n - 1);
+  for (; p <= last; p += 64) _mm_prefetch(p, _MM_HINT_T0);
+  _mm_prefetch(last, _MM_HINT_T0);
+}
 
 // Coordinates of pixels i .. i + 3 of a span, read from arrays.
 struct ArrayCoords {
@@ -703,6 +714,12 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       W.rowTest += W.rowStep;
     }
     if (lo > hi) continue;
+    if (py + kPrefetchRows <= y1) {
+      // The rows below overlap this one's span, give or take the edge slopes.
+      const int64_t plo = std::max<int64_t>(x0, lo - 8), phi = std::min<int64_t>(x1, hi + 8);
+      PrefetchSpan(state.target.pixels + static_cast<size_t>(py + kPrefetchRows) * state.target.pitch + plo,
+                   static_cast<int>(phi - plo + 1));
+    }
     const float dy = static_cast<float>(py) - v[0]->y;
     for (int64_t cx = lo; cx <= hi; cx += kChunk) {
       const int n = static_cast<int>(std::min<int64_t>(kChunk, hi - cx + 1));
@@ -721,8 +738,9 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
         uv = UvPlane{rowBase[kAttrTex0], ddx[kAttrTex0], rowBase[kAttrTex0 + 1], ddx[kAttrTex0 + 1], dx0};
       }
       if (lean && n >= 4) {
-        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
+        PrefetchSpan(dst, n);
+        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
         } else {
@@ -766,6 +784,8 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
       all = all && pass[i];
     }
   }
+  uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x;
+  PrefetchSpan(dst, n);
   const float* r = attrs[kAttrColor];
   const float* g = attrs[kAttrColor + 1];
   const float* b = attrs[kAttrColor + 2];
@@ -824,7 +844,6 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
     }
     break;
   }
-  uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x;
   if (all) {
     BlendSpan(state.blend, state.factors, src, mod, dst, n);
     return;
