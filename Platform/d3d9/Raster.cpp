@@ -969,6 +969,7 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
       src = mTexels.data();
     }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
+    if (y + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
     BlendSpan(state.blend, state.factors, src, mod, dst, n);
   }
   return true;
