@@ -610,21 +610,24 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   const double ex1 = v[1]->x - v[0]->x, ey1 = v[1]->y - v[0]->y;
   const double ex2 = v[2]->x - v[0]->x, ey2 = v[2]->y - v[0]->y;
   const double det = ex1 * ey2 - ex2 * ey1;
-  float base[kAttrCount + 2], ddx[kAttrCount + 2], ddy[kAttrCount + 2];
+  float base[kAttrCount + 2] = {}, ddx[kAttrCount + 2] = {}, ddy[kAttrCount + 2] = {};
   auto plane = [&](int k, double f0, double f1, double f2) {
     double d1 = f1 - f0, d2 = f2 - f0;
     base[k] = static_cast<float>(f0);
     ddx[k] = static_cast<float>((d1 * ey2 - d2 * ey1) / det);
     ddy[k] = static_cast<float>((d2 * ex1 - d1 * ex2) / det);
   };
-  for (int k = 0; k < attrCount; ++k) {
+  // A flat triangle's colour planes and a depth-less draw's z plane are
+  // never read.
+  const bool needZ = state.zEnable && state.depth.values;
+  for (int k = flat ? kAttrTex0 : 0; k < attrCount; ++k) {
     if (perspective)
       plane(k, v[0]->attr[k] * v[0]->rhw, v[1]->attr[k] * v[1]->rhw, v[2]->attr[k] * v[2]->rhw);
     else
       plane(k, v[0]->attr[k], v[1]->attr[k], v[2]->attr[k]);
   }
   const int zSlot = kAttrCount, wSlot = kAttrCount + 1;
-  plane(zSlot, v[0]->z, v[1]->z, v[2]->z);
+  if (needZ) plane(zSlot, v[0]->z, v[1]->z, v[2]->z);
   if (perspective) plane(wSlot, v[0]->rhw, v[1]->rhw, v[2]->rhw);
 
   bool minify = false;
@@ -646,7 +649,6 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     minify = rho > 1.0;
   }
 
-  const bool needZ = state.zEnable && state.depth.values;
   float attrBuf[kAttrCount][kChunk];
   float zBuf[kChunk];
   float wBuf[kChunk];
@@ -727,7 +729,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       float rowBase[kAttrCount + 2];
       const int firstAttr = flat ? kAttrTex0 : 0;
       for (int k = firstAttr; k < attrCount; ++k) rowBase[k] = base[k] + ddy[k] * dy;
-      rowBase[zSlot] = base[zSlot] + ddy[zSlot] * dy;
+      if (needZ) rowBase[zSlot] = base[zSlot] + ddy[zSlot] * dy;
       if (perspective) {
         rowBase[wSlot] = base[wSlot] + ddy[wSlot] * dy;
         for (int i = 0; i < n; ++i)
