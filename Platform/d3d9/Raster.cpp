@@ -707,12 +707,11 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       } else if (W.rowTest <= 0) {
         hi = lo - 1;
       }
-      W.q += W.sq;
+      // The carry follows the edge's slope, too irregular for a branch.
       W.r += W.sr;
-      if (W.r >= W.d) {
-        W.r -= W.d;
-        ++W.q;
-      }
+      const int64_t carry = W.r >= W.d ? 1 : 0;
+      W.r -= W.d & -carry;
+      W.q += W.sq + carry;
       W.rowTest += W.rowStep;
     }
     if (lo > hi) continue;
