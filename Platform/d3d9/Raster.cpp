@@ -18,6 +18,7 @@ constexpr int64_t kSubPixel = 1 << kSubPixelBits;
 constexpr float kGuard = 64.0f;
 constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
+constexpr int kPrefetchRows = 2; // how far ahead triangles ask for target rows
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -245,6 +246,16 @@ void UvPlane::Fill(int n, float* u, float* v) const {
 }
 
 namespace {
+
+// Asks for the target pixels of a span before it is shaded: rows of a
+// picture lie a whole pitch apart, so the blend would otherwise wait for each
+// row's memory after the sampling instead of alongside it.
+inline void PrefetchSpan(const uint32_t* dst, int n) {
+  const char* p = reinterpret_cast<const char*>(dst);
+  const char* last = reinterpret_cast<const char*>(dst + n - 1);
+  for (; p <= last; p += 64) _mm_prefetch(p, _MM_HINT_T0);
+  _mm_prefetch(last, _MM_HINT_T0);
+}
 
 // Coordinates of pixels i .. i + 3 of a span, read from arrays.
 struct ArrayCoords {
@@ -599,21 +610,24 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   const double ex1 = v[1]->x - v[0]->x, ey1 = v[1]->y - v[0]->y;
   const double ex2 = v[2]->x - v[0]->x, ey2 = v[2]->y - v[0]->y;
   const double det = ex1 * ey2 - ex2 * ey1;
-  float base[kAttrCount + 2], ddx[kAttrCount + 2], ddy[kAttrCount + 2];
+  float base[kAttrCount + 2] = {}, ddx[kAttrCount + 2] = {}, ddy[kAttrCount + 2] = {};
   auto plane = [&](int k, double f0, double f1, double f2) {
     double d1 = f1 - f0, d2 = f2 - f0;
     base[k] = static_cast<float>(f0);
     ddx[k] = static_cast<float>((d1 * ey2 - d2 * ey1) / det);
     ddy[k] = static_cast<float>((d2 * ex1 - d1 * ex2) / det);
   };
-  for (int k = 0; k < attrCount; ++k) {
+  // A flat triangle's colour planes and a depth-less draw's z plane are
+  // never read.
+  const bool needZ = state.zEnable && state.depth.values;
+  for (int k = flat ? kAttrTex0 : 0; k < attrCount; ++k) {
     if (perspective)
       plane(k, v[0]->attr[k] * v[0]->rhw, v[1]->attr[k] * v[1]->rhw, v[2]->attr[k] * v[2]->rhw);
     else
       plane(k, v[0]->attr[k], v[1]->attr[k], v[2]->attr[k]);
   }
   const int zSlot = kAttrCount, wSlot = kAttrCount + 1;
-  plane(zSlot, v[0]->z, v[1]->z, v[2]->z);
+  if (needZ) plane(zSlot, v[0]->z, v[1]->z, v[2]->z);
   if (perspective) plane(wSlot, v[0]->rhw, v[1]->rhw, v[2]->rhw);
 
   bool minify = false;
@@ -635,7 +649,6 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     minify = rho > 1.0;
   }
 
-  const bool needZ = state.zEnable && state.depth.values;
   float attrBuf[kAttrCount][kChunk];
   float zBuf[kChunk];
   float wBuf[kChunk];
@@ -671,7 +684,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     W.sr = S - W.sq * W.d;
   }
   // Affine texture coordinates are sampled straight from their planes.
-  const bool planeUv = !perspective && state.routine != PixelRoutine::Color;
+  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
   // Flat-coloured bilinear sprites without depth go from the sampler to the
   // blend directly, with the operations ShadeSpan applies to them.
   const TextureView& tex = state.texture;
@@ -694,15 +707,20 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       } else if (W.rowTest <= 0) {
         hi = lo - 1;
       }
-      W.q += W.sq;
+      // The carry follows the edge's slope, too irregular for a branch.
       W.r += W.sr;
-      if (W.r >= W.d) {
-        W.r -= W.d;
-        ++W.q;
-      }
+      const int64_t carry = W.r >= W.d ? 1 : 0;
+      W.r -= W.d & -carry;
+      W.q += W.sq + carry;
       W.rowTest += W.rowStep;
     }
     if (lo > hi) continue;
+    if (py + kPrefetchRows <= y1) {
+      // The rows below overlap this one's span, give or take the edge slopes.
+      const int64_t plo = std::max<int64_t>(x0, lo - 8), phi = std::min<int64_t>(x1, hi + 8);
+      PrefetchSpan(state.target.pixels + static_cast<size_t>(py + kPrefetchRows) * state.target.pitch + plo,
+                   static_cast<int>(phi - plo + 1));
+    }
     const float dy = static_cast<float>(py) - v[0]->y;
     for (int64_t cx = lo; cx <= hi; cx += kChunk) {
       const int n = static_cast<int>(std::min<int64_t>(kChunk, hi - cx + 1));
@@ -710,7 +728,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       float rowBase[kAttrCount + 2];
       const int firstAttr = flat ? kAttrTex0 : 0;
       for (int k = firstAttr; k < attrCount; ++k) rowBase[k] = base[k] + ddy[k] * dy;
-      rowBase[zSlot] = base[zSlot] + ddy[zSlot] * dy;
+      if (needZ) rowBase[zSlot] = base[zSlot] + ddy[zSlot] * dy;
       if (perspective) {
         rowBase[wSlot] = base[wSlot] + ddy[wSlot] * dy;
         for (int i = 0; i < n; ++i)
@@ -721,8 +739,9 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
         uv = UvPlane{rowBase[kAttrTex0], ddx[kAttrTex0], rowBase[kAttrTex0 + 1], ddx[kAttrTex0 + 1], dx0};
       }
       if (lean && n >= 4) {
-        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
+        PrefetchSpan(dst, n);
+        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
         } else {
@@ -766,6 +785,8 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
       all = all && pass[i];
     }
   }
+  uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x;
+  PrefetchSpan(dst, n);
   const float* r = attrs[kAttrColor];
   const float* g = attrs[kAttrColor + 1];
   const float* b = attrs[kAttrColor + 2];
@@ -824,7 +845,6 @@ void Rasterizer::ShadeSpan(const DrawState& state, int y, int x, int n, const fl
     }
     break;
   }
-  uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x;
   if (all) {
     BlendSpan(state.blend, state.factors, src, mod, dst, n);
     return;
@@ -950,6 +970,7 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
       src = mTexels.data();
     }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
+    if (y + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
     BlendSpan(state.blend, state.factors, src, mod, dst, n);
   }
   return true;

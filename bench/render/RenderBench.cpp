@@ -67,7 +67,7 @@ void Keep(double& slot, double ms) { slot = slot <= 0 ? ms : std::min(slot, ms);
 
 // kind 0: unscaled sprites (the blit); 1: each sprite rotated and scaled
 // (the general road); 2: one 800 x 600 picture stretched over the target;
-// 3: 12 x 16 quads at half-pixel positions.
+// 3: 12 x 16 quads at half-pixel positions; 4: turned additive particles.
 void RunDevice(benchmark::State& state, int kind) {
   const int n = kind == 2 ? 1 : static_cast<int>(state.range(0));
   const int texW = kind == 2 ? 800 : kSprite, texH = kind == 2 ? 600 : kSprite;
@@ -138,6 +138,7 @@ void RunDevice(benchmark::State& state, int kind) {
   dev->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
   dev->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE);
   dev->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE);
+  if (kind == 4) dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE); // additive
   dev->SetVertexShader(vs);
   dev->SetPixelShader(ps);
   dev->SetTexture(0, tex);
@@ -165,6 +166,17 @@ void RunDevice(benchmark::State& state, int kind) {
         v[4 * i + 1] = {r, t, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 0};
         v[4 * i + 2] = {r, b, 0, 1, 0xFFFFFFFF, 0xFF, 12.0f / kSprite, 16.0f / kSprite};
         v[4 * i + 3] = {l, b, 0, 1, 0xFFFFFFFF, 0xFF, 0, 16.0f / kSprite};
+        continue;
+      }
+      if (kind == 4) {
+        // Particle-sized sprites, 8 to 32 pixels, each turned its own way.
+        const float size = 8.0f + static_cast<float>((i * 7) % 25);
+        const float angle = static_cast<float>(i) * 0.37f;
+        const float c = std::cos(angle) * size * 0.5f, s = std::sin(angle) * size * 0.5f;
+        const float cx = pos[i].x + 32.0f, cy = pos[i].y + 32.0f;
+        const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1}, uu[4] = {0, 1, 1, 0}, vv[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k)
+          v[4 * i + k] = {cx + dx[k] * c - dy[k] * s, cy + dx[k] * s + dy[k] * c, 0, 1, 0xC0FFE0A0, 0xFF, uu[k], vv[k]};
         continue;
       }
       if (kind == 1) {
@@ -208,7 +220,7 @@ void RunDevice(benchmark::State& state, int kind) {
       static_cast<double>(state.iterations());
   if (kind == 0) Keep(gResults[n].deviceMs, ms);
   const double pixels =
-      kind == 2 ? double(kWidth) * kHeight : double(n) * (kind == 3 ? 12 * 16 : kSprite * kSprite);
+      kind == 2 ? double(kWidth) * kHeight : double(n) * (kind == 3 ? 12 * 16 : kind == 4 ? 20 * 20 : kSprite * kSprite);
   state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
   dev->SetIndices(nullptr);
@@ -228,6 +240,7 @@ void BM_DeviceSprites(benchmark::State& state) { RunDevice(state, 0); }
 void BM_DeviceRotatedSprites(benchmark::State& state) { RunDevice(state, 1); }
 void BM_DeviceStretchedPicture(benchmark::State& state) { RunDevice(state, 2); }
 void BM_DeviceSmallQuads(benchmark::State& state) { RunDevice(state, 3); }
+void BM_DeviceRotatedAdditiveParticles(benchmark::State& state) { RunDevice(state, 4); }
 
 void BM_SdlSoftwareSprites(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -265,6 +278,7 @@ BENCHMARK(BM_DeviceSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMi
 BENCHMARK(BM_DeviceRotatedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceStretchedPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceSmallQuads)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceRotatedAdditiveParticles)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftwareSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

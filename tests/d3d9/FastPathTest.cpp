@@ -87,6 +87,67 @@ TEST(FastPath, BlitsAndSpansMatchTheGeneralPath) {
   }
 }
 
+namespace {
+
+// Rotated and scaled sprites, partly off the target: the general road with
+// coordinates sampled from their planes against coordinates written out.
+std::vector<uint32_t> DrawTurnedScene(bool fast, uint32_t seed) {
+  std::mt19937 rng(seed);
+  DeviceFixture fx(160, 120);
+  fx.Device()->SetFastPaths(fast);
+  fx.Clear(0x40302010);
+  IDirect3DTexture9* square = fx.MakeTexture(16, 16, RandomTexture(rng, 16, 16));
+  IDirect3DTexture9* odd = fx.MakeTexture(13, 7, RandomTexture(rng, 13, 7));
+  const d3d9test::Program programs[] = {d3d9test::Program::TexturedMult, d3d9test::Program::Mob,
+                                        d3d9test::Program::TexturedTint};
+  for (int batch = 0; batch < 24; ++batch) {
+    fx.Device()->SetTexture(0, batch % 2 ? odd : square);
+    fx.SetBlendMode(batch % 3);
+    const DWORD filter = (batch / 3) % 2 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    const DWORD address = (batch / 6) % 2 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+    fx.UseProgram(programs[(batch / 12 + batch) % 3]);
+    fx.SetColor2(1.0f, 0.5f, 0.25f, 0.75f);
+    for (int i = 0; i < 30; ++i) {
+      const float cx = static_cast<float>(rng() % 200) - 20.0f, cy = static_cast<float>(rng() % 160) - 20.0f;
+      const float angle = static_cast<float>(rng() % 628) / 100.0f;
+      const float size = 2.0f + static_cast<float>(rng() % 400) / 10.0f;
+      const float c = std::cos(angle) * size * 0.5f, s = std::sin(angle) * size * 0.5f;
+      static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0, 0x20FF00FF};
+      const bool shaded = rng() % 4 == 0; // a colour per corner
+      const float reach = rng() % 3 == 0 ? 2.5f : 1.0f; // texture repeats under wrap
+      const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1};
+      const float uu[4] = {0, reach, reach, 0}, vv[4] = {0, 0, reach, reach};
+      d3d9test::SpriteVertex q[4];
+      for (int k = 0; k < 4; ++k)
+        q[k] = {cx + dx[k] * c - dy[k] * s, cy + dx[k] * s + dy[k] * c, 0, 1,
+                shaded ? colors[rng() % 4] : colors[i % 4], 0x000000FFu, uu[k], vv[k]};
+      fx.AddVertexQuad(q);
+    }
+    EXPECT_EQ(D3D_OK, fx.FlushQuads());
+  }
+  std::vector<uint32_t> out(fx.Pixels(), fx.Pixels() + 160 * 120);
+  fx.Device()->SetTexture(0, nullptr);
+  square->Release();
+  odd->Release();
+  return out;
+}
+
+} // namespace
+
+TEST(FastPath, TurnedSpritesMatchTheGeneralPath) {
+  for (uint32_t seed : {4u, 5u}) {
+    const std::vector<uint32_t> fast = DrawTurnedScene(true, seed);
+    const std::vector<uint32_t> general = DrawTurnedScene(false, seed);
+    int differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
+    EXPECT_EQ(0, differing) << "seed " << seed;
+  }
+}
+
 TEST(FastPath, SimdSpansMatchScalarFormulas) {
   using namespace d3d9::raster;
   std::mt19937 rng(7);
