@@ -193,13 +193,14 @@ int main(int argc, char** argv) {
       onlyFile = spec.substr(0, colon);
       onlyIndex = colon == std::string::npos ? -1 : std::atoi(spec.c_str() + colon + 1);
     } else if (arg == "--save" && i + 1 < argc) {
-      gCurrent.saveDir = argv[++i];
+      gCurrent.saveDir = fs::absolute(argv[++i]).string();
     } else if (fs::is_directory(arg)) {
-      for (const auto& entry : fs::recursive_directory_iterator(arg)) {
+      // Absolute: entries may change the current folder.
+      for (const auto& entry : fs::recursive_directory_iterator(fs::absolute(arg))) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
     } else {
-      files.push_back(arg);
+      files.push_back(fs::absolute(arg));
     }
   }
   // Directory order differs between file systems; the names decide.
