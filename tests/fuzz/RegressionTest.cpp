@@ -1,14 +1,18 @@
-// Faults the fuzz replay found, kept as plain tests: DevIL itself is not
-// built with the sanitizers, so its over-reads show in the replay only when
-// they happen to leave mapped memory.
+// Faults fuzzing found, kept as plain tests: DevIL itself is not built with
+// the sanitizers, so its over-reads show in the replay only when they
+// happen to leave mapped memory, and the sanitizer build does not check
+// float-to-integer conversions.
 #include "Ostrane/Core/Base/MemoryStream.h"
+#include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/ImageData.h"
 #include "Ostrane/Core/Render/ImageLoader.h"
 #include "pictures/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <string>
 
@@ -57,6 +61,19 @@ TEST(PaletteIndices, AnIndexPastThePaletteRefusesThePicture) {
     ASSERT_FALSE(bytes.empty()) << s.seed;
     EXPECT_FALSE(Decodes(bytes, s.extension)) << s.seed;
   }
+}
+
+TEST(FontPadding, FieldsOutsideTheIntegerRangeAreClamped) {
+  // The description fails later (no "common" element); what was read stays.
+  const std::string text =
+      R"(<font><info face="f" size="20" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="1" aa="1")"
+      R"( padding="1e28, -1e30,nan,7.9" spacing="1,1" outline="0"/></font>)";
+  render::BMFont font;
+  EXPECT_EQ(OE_FAIL, font.LoadDescription(text.data(), text.size(), L"", 1.0f));
+  EXPECT_EQ(std::numeric_limits<int32_t>::max(), font.Padding()[0]);
+  EXPECT_EQ(std::numeric_limits<int32_t>::min(), font.Padding()[1]);
+  EXPECT_EQ(0, font.Padding()[2]);
+  EXPECT_EQ(7, font.Padding()[3]);
 }
 
 }  // namespace
