@@ -60,6 +60,11 @@ struct Current {
 Current gCurrent;
 
 void ReportCurrent() {
+  if (gCurrent.file.empty()) {
+    // Leaks are reported at exit, after every input; the report names them.
+    std::fprintf(stderr, "fuzz replay: failed after the last input\n");
+    return;
+  }
   std::fprintf(stderr, "fuzz replay: failed on %s, %s %d\n", gCurrent.file.c_str(),
                gCurrent.index < 0 ? "seed" : "mutation", gCurrent.index);
   if (!gCurrent.bytes) return;
@@ -231,6 +236,7 @@ int main(int argc, char** argv) {
       ++runs;
     }
   }
+  gCurrent.file.clear();
   std::printf("replayed %d seeds, %d inputs\n", seeds, runs);
   return seeds == 0 || unreadable != 0 ? 1 : 0;
 }
