@@ -123,8 +123,13 @@ void Fonts() {
   Put("font", "pages-huge.fnt", MakeFnt(manyPages));
   FntOptions wide = base;
   wide.extraChars = draw_test::Glyph(0x1F600, 0, 0, 10) + draw_test::Glyph(70000, 0, 0, -1000000, 100000);
-  wide.kernings = R"(<kernings count="2"><kerning first="65" second="86" amount="-3"/><kerning first="9" second="12345" amount="1e30"/></kernings>)";
+  wide.kernings = R"(<kernings count="2"><kerning first="65" second="86" amount="-3"/><kerning first="9" second="70000" amount="1e30"/></kernings>)";
   Put("font", "wide-codes.fnt", MakeFnt(wide));
+  FntOptions extreme = base;
+  extreme.extraChars =
+      R"(<char id="66" x="-1e30" y="nan" width="1e30" height="-5" xoffset="inf" yoffset="0" xadvance="nan" page="0" chnl="15"/>)"
+      R"(<char id="67" x="60" y="60" width="64" height="64" xoffset="-3" yoffset="-40" xadvance="0" page="0" chnl="4294967295"/>)";
+  Put("font", "metrics-extreme.fnt", MakeFnt(extreme));
   FntOptions noChars = base;
   noChars.withChars = false;
   Put("font", "no-chars.fnt", MakeFnt(noChars));
@@ -156,10 +161,17 @@ void Particles() {
       Document(R"(<effect name="e"><emitter atlas="0" frame="0 9999" frameMode="random" max="10" rate="10"/></effect>)"));
   Put("particles", "atlas-outside.ptc", Document(R"(<effect name="e"><emitter atlas="5" max="10" rate="10"/></effect>)"));
   std::string nested = "<effect name=\"e\"><emitter max=\"4\" rate=\"8\"/></effect>";
+  std::string fifteen = nested;
+  for (int i = 0; i < 15; ++i) fifteen = "<folder name=\"g" + std::to_string(i) + "\">" + fifteen + "</folder>";
+  Put("particles", "fifteen-folders.ptc", Document(fifteen));
   for (int i = 0; i < 20; ++i) nested = "<folder name=\"f" + std::to_string(i) + "\">" + nested + "</folder>";
   Put("particles", "deep-folders.ptc", Document(nested));
   Put("particles", "keys-unordered.ptc",
       Document(R"(<effect name="e"><emitter max="8" rate="8"><alpha t="1" value="0"/><alpha t="0" value="1"/><alpha t="0.5" value="nan"/><color t="2" value="#GG0000"/></emitter></effect>)"));
+  Put("particles", "keys-edges.ptc",
+      Document(R"(<effect name="e" loop="1"><emitter max="8" rate="8" frame="7 0" life="0 0" speed="1e6 -1e6" size="0 1e6"><alpha t="1" value="0"/><alpha t="0" value="1"/><alpha t="1" value="1"/><color t="0.5" value="#000000"/></emitter></effect>)"));
+  Put("particles", "long-prerun.ptc",
+      Document(R"(<effect name="e" duration="3600" prerun="3600" loop="1"><emitter max="1000" rate="1000" life="1 2"/></effect>)"));
   Put("particles", "step-tiny.ptc",
       Document(R"(<effect name="e" duration="3600" step="0.0001" prerun="3600"><emitter max="100" rate="100000"/></effect>)"));
   Put("particles", "same-names.ptc",

@@ -5,7 +5,7 @@
 #include "FuzzScratch.h"
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Graphics.h"
-#include "Ostrane/Core/Render/RecordingRender.h"
+#include "draw/PictureRecordingRender.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ std::vector<uint8_t> PagePicture() {
 }
 
 struct Drawing {
-  render::RecordingRender render;
+  draw_test::PictureRecordingRender render;
   std::unique_ptr<render::Graphics> graphics;
   Drawing() {
     const std::vector<uint8_t> page = PagePicture();

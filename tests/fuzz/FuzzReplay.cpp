@@ -60,6 +60,11 @@ struct Current {
 Current gCurrent;
 
 void ReportCurrent() {
+  if (gCurrent.file.empty()) {
+    // Leaks are reported at exit, after every input; the report names them.
+    std::fprintf(stderr, "fuzz replay: failed after the last input\n");
+    return;
+  }
   std::fprintf(stderr, "fuzz replay: failed on %s, %s %d\n", gCurrent.file.c_str(),
                gCurrent.index < 0 ? "seed" : "mutation", gCurrent.index);
   if (!gCurrent.bytes) return;
@@ -193,13 +198,14 @@ int main(int argc, char** argv) {
       onlyFile = spec.substr(0, colon);
       onlyIndex = colon == std::string::npos ? -1 : std::atoi(spec.c_str() + colon + 1);
     } else if (arg == "--save" && i + 1 < argc) {
-      gCurrent.saveDir = argv[++i];
+      gCurrent.saveDir = fs::absolute(argv[++i]).string();
     } else if (fs::is_directory(arg)) {
-      for (const auto& entry : fs::recursive_directory_iterator(arg)) {
+      // Absolute: entries may change the current folder.
+      for (const auto& entry : fs::recursive_directory_iterator(fs::absolute(arg))) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
     } else {
-      files.push_back(arg);
+      files.push_back(fs::absolute(arg));
     }
   }
   // Directory order differs between file systems; the names decide.
@@ -230,6 +236,7 @@ int main(int argc, char** argv) {
       ++runs;
     }
   }
+  gCurrent.file.clear();
   std::printf("replayed %d seeds, %d inputs\n", seeds, runs);
   return seeds == 0 || unreadable != 0 ? 1 : 0;
 }

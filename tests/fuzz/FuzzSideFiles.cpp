@@ -1,6 +1,7 @@
 #include "FuzzSideFiles.h"
 
 #include "FuzzScratch.h"
+#include "draw/PictureRecordingRender.h"
 #include "animation/AnimFixtures.h"
 
 #include <string>
@@ -43,8 +44,8 @@ void WriteDialogAnimations() {
 }
 
 render::Render* SideRender() {
-  static render::RecordingRender* render = [] {
-    auto* made = new render::RecordingRender();
+  static render::Render* render = [] {
+    auto* made = new draw_test::PictureRecordingRender();
     render::RenderInitParam param;
     param.mWidth = 256;
     param.mHeight = 256;

@@ -2,7 +2,7 @@
 // Valid files the animation, mesh-library and dialog-effect entries find
 // beside their input, written once into the scratch folder; the seeds of
 // those parsers name them.
-#include "Ostrane/Core/Render/RecordingRender.h"
+#include "Ostrane/Core/Render/Render.h"
 
 namespace fuzz {
 
@@ -12,7 +12,8 @@ void WriteMeshLibrary(const char* folder);
 // "fx/show.anim", "fx/hide.anim" (one object each) and "fx/two.anim" (two
 // objects), plus the library above in "fx/".
 void WriteDialogAnimations();
-// A recording renderer for the textures mesh libraries load; made once.
+// A recording renderer that takes decoded pictures, for the textures mesh
+// libraries load; made once.
 render::Render* SideRender();
 
 }  // namespace fuzz

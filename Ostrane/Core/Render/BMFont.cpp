@@ -13,8 +13,11 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace render {
 
@@ -57,7 +60,22 @@ void SplitNumbers(const std::string& text, T (&out)[N]) {
     const std::string field = text.substr(start, end - start);
     const char* p = field.c_str();
     while (*p == ' ' || *p == '\t') ++p;
-    out[i] = static_cast<T>(std::strtod(p, nullptr));
+    const double value = std::strtod(p, nullptr);
+    if constexpr (std::is_integral_v<T>) {
+      // Converting a double outside T's range is undefined; a damaged
+      // field is clamped (and NaN read as 0).
+      if (std::isnan(value)) {
+        out[i] = T();
+      } else if (value <= static_cast<double>(std::numeric_limits<T>::min())) {
+        out[i] = std::numeric_limits<T>::min();
+      } else if (value >= static_cast<double>(std::numeric_limits<T>::max())) {
+        out[i] = std::numeric_limits<T>::max();
+      } else {
+        out[i] = static_cast<T>(value);
+      }
+    } else {
+      out[i] = static_cast<T>(value);
+    }
     start = end + 1;
   }
 }

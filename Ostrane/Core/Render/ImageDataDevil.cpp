@@ -39,6 +39,25 @@ void ClearDevilErrors() {
 
 bool DevilFailed() { return ilGetError() != IL_NO_ERROR; }
 
+// DevIL's palette conversion looks every index up without a bound, and its
+// readers keep whatever index a file stores (or leave data unwritten), so a
+// colour-indexed image is converted only when each index is inside its
+// palette. Caller holds the lock with the image bound.
+bool IndicesInPalette() {
+  if (ilGetInteger(IL_IMAGE_FORMAT) != IL_COLOUR_INDEX) return true;
+  const ILint colours = ilGetInteger(IL_PALETTE_NUM_COLS);
+  const ILint count = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+  const ILubyte* indices = ilGetData();
+  if (ilGetInteger(IL_IMAGE_BPP) != 1 || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE || colours <= 0 || count < 0 ||
+      !indices) {
+    return false;
+  }
+  for (ILint i = 0; i < count; ++i) {
+    if (indices[i] >= colours) return false;
+  }
+  return true;
+}
+
 ILenum DevilType(PictureFormat format) {
   switch (format) {
     case PictureBmp: return IL_BMP;
@@ -88,7 +107,7 @@ OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& exte
   mImageName = name;
   mHasImage = true;
   ilBindImage(name);
-  if (DevilFailed() || ilLoadL(type, file.data(), size) != IL_TRUE || DevilFailed() ||
+  if (DevilFailed() || ilLoadL(type, file.data(), size) != IL_TRUE || DevilFailed() || !IndicesInPalette() ||
       ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE || DevilFailed()) {
     DeleteImage();
     return OE_FAIL;

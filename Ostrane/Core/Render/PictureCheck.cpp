@@ -108,29 +108,6 @@ bool CheckBmp(const uint8_t* data, size_t size) {
   return true;
 }
 
-// DevIL looks every 8-bit index up in the colour map without a bound, so
-// an index past the map's length would read outside it. Run-length data is
-// walked packet by packet; what a cut file lacks DevIL does not look up.
-bool TgaIndicesInMap(const uint8_t* pixels, size_t size, uint64_t count, bool compressed, uint32_t mapLength) {
-  if (!compressed) {
-    for (uint64_t i = 0; i < count; ++i) {
-      if (pixels[i] >= mapLength) return false;
-    }
-    return true;
-  }
-  size_t at = 0;
-  for (uint64_t done = 0; done < count && at < size;) {
-    const uint8_t packet = pixels[at++];
-    const size_t run = (packet & 0x7Fu) + 1u;
-    const size_t stored = (packet & 0x80u) ? 1u : run;
-    for (size_t i = 0; i < stored && at < size; ++i) {
-      if (pixels[at++] >= mapLength) return false;
-    }
-    done += run;
-  }
-  return true;
-}
-
 bool CheckTga(const uint8_t* data, size_t size) {
   if (size < 18) return false;
   const uint32_t idLength = data[0];
@@ -156,7 +133,6 @@ bool CheckTga(const uint8_t* data, size_t size) {
   }
   if (dataStart > size) return false;
   if (!compressed && dataStart + uint64_t{width} * height * ((bits + 7) / 8) > size) return false;
-  if (mapped) return TgaIndicesInMap(data + dataStart, size - dataStart, uint64_t{width} * height, compressed, mapLength);
   return true;
 }
 
