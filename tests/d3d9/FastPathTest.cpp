@@ -238,4 +238,4 @@ TEST(FastPath, SamplingFollowsTheWrittenRule) {
                 << "address " << address << " filter " << filter << " n " << n << " i " << i;
         }
       }
-  }
+}
