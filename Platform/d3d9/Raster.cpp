@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 namespace d3d9::raster {
 
@@ -364,6 +365,107 @@ void SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, cons
   }
 }
 
+// The same kernel with SSSE3 byte shuffles and rounding multiplies, for
+// processors that have them (checked at run time). Per channel
+// (a (256 - f) + b f + 128) >> 8 equals a + (((b - a) << 7) * f + 2^14) >> 15,
+// the rounding high multiply, for bytes a, b and 0 <= f < 256.
+template <Fold FU, Fold FV, class Coords>
+__attribute__((target("ssse3"))) void SampleLinearX4Ssse3(const TextureView& tex, const Axis& ax, const Axis& ay,
+                                                          const Coords& uv, int n, uint32_t* out) {
+  const __m128 w = _mm_set1_ps(static_cast<float>(tex.width)), h = _mm_set1_ps(static_cast<float>(tex.height));
+  const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  const uint32_t* px = tex.pixels;
+  const size_t pitch = static_cast<size_t>(tex.pitch);
+  const bool direct = tex.pitch > 0 && tex.pitch <= INT16_MAX && tex.width <= INT16_MAX && tex.height <= INT16_MAX;
+  const __m128i lastX = _mm_set1_epi32(direct ? tex.width - 2 : -1), lastY = _mm_set1_epi32(tex.height - 2);
+  const __m128i pitch4 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(tex.pitch) << 16) | 1u));
+  constexpr char z = -128; // a shuffle index that writes zero
+  // Low byte of lanes 0, 1 (or 2, 3) spread over the channels of two pixels.
+  const __m128i spreadLo = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z);
+  const __m128i spreadHi = _mm_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z);
+  // [a0 b0 a1 b1] -> a0, a1 (or b0, b1) as 16-bit channels.
+  const __m128i leftOf = _mm_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z);
+  const __m128i rightOf = _mm_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z);
+  int i = 0;
+  while (i + 4 <= n) {
+    const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.U(i), w), half), scale), half);
+    const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.V(i), h), half), scale), half);
+    const __m128i tu = FloorX4(fu), tv = FloorX4(fv);
+    const __m128i x0 = _mm_srai_epi32(tu, 8), y0 = _mm_srai_epi32(tv, 8);
+    __m128i aLo, aHi, bLo, bHi, cLo, cHi, dLo, dHi; // 16-bit channels of pixels 0, 1 (Lo) and 2, 3 (Hi)
+    const __m128i outside = _mm_or_si128(_mm_or_si128(x0, _mm_sub_epi32(lastX, x0)),
+                                         _mm_or_si128(y0, _mm_sub_epi32(lastY, y0)));
+    if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0) {
+      alignas(16) int32_t at[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x0, _mm_slli_epi32(y0, 16)), pitch4));
+      const uint32_t* p0 = px + at[0];
+      const uint32_t* p1 = px + at[1];
+      const uint32_t* p2 = px + at[2];
+      const uint32_t* p3 = px + at[3];
+      const __m128i top01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+      const __m128i top23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3)));
+      const __m128i bot01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + pitch)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + pitch)));
+      const __m128i bot23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2 + pitch)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + pitch)));
+      aLo = _mm_shuffle_epi8(top01, leftOf);
+      bLo = _mm_shuffle_epi8(top01, rightOf);
+      aHi = _mm_shuffle_epi8(top23, leftOf);
+      bHi = _mm_shuffle_epi8(top23, rightOf);
+      cLo = _mm_shuffle_epi8(bot01, leftOf);
+      dLo = _mm_shuffle_epi8(bot01, rightOf);
+      cHi = _mm_shuffle_epi8(bot23, leftOf);
+      dHi = _mm_shuffle_epi8(bot23, rightOf);
+    } else {
+      alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
+      _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
+      _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
+      alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
+        const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
+        t00[k] = rowA[xa[k]];
+        t10[k] = rowA[xb[k]];
+        t01[k] = rowB[xa[k]];
+        t11[k] = rowB[xb[k]];
+      }
+      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+      const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+      const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+      aLo = _mm_unpacklo_epi8(a, zero);
+      aHi = _mm_unpackhi_epi8(a, zero);
+      bLo = _mm_unpacklo_epi8(b, zero);
+      bHi = _mm_unpackhi_epi8(b, zero);
+      cLo = _mm_unpacklo_epi8(c, zero);
+      cHi = _mm_unpackhi_epi8(c, zero);
+      dLo = _mm_unpacklo_epi8(d, zero);
+      dHi = _mm_unpackhi_epi8(d, zero);
+    }
+    const __m128i fxLo = _mm_shuffle_epi8(tu, spreadLo), fxHi = _mm_shuffle_epi8(tu, spreadHi);
+    const __m128i fyLo = _mm_shuffle_epi8(tv, spreadLo), fyHi = _mm_shuffle_epi8(tv, spreadHi);
+    const __m128i topLo = _mm_add_epi16(aLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bLo, aLo), 7), fxLo));
+    const __m128i topHi = _mm_add_epi16(aHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bHi, aHi), 7), fxHi));
+    const __m128i botLo = _mm_add_epi16(cLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dLo, cLo), 7), fxLo));
+    const __m128i botHi = _mm_add_epi16(cHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dHi, cHi), 7), fxHi));
+    const __m128i lo = _mm_add_epi16(topLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botLo, topLo), 7), fyLo));
+    const __m128i hi = _mm_add_epi16(topHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botHi, topHi), 7), fyHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    i += 4;
+    if (i < n && i + 4 > n) i = n - 4;
+  }
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
 template <bool Linear>
 void SampleRunFolds(const TextureView& tex, const Axis& ax, const Axis& ay, const float* u, const float* v, int n,
                     uint32_t* out) {
@@ -694,8 +796,11 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
                     (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
                     (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
                     ax.fold == ay.fold && ax.fold != Fold::Other;
-  const auto leanSample = ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
-                                                 : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>;
+  const auto leanSample =
+      HasSsse3() ? (ax.fold == Fold::Clamp ? SampleLinearX4Ssse3<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                           : SampleLinearX4Ssse3<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>)
+                 : (ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>);
   uint32_t leanTexels[kChunk];
   for (int py = y0; py <= y1; ++py) {
     int64_t lo = x0, hi = x1;

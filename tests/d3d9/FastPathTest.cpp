@@ -219,23 +219,23 @@ TEST(FastPath, SamplingFollowsTheWrittenRule) {
   // of four off the borders.
   const std::pair<float, float> ranges[] = {{-1.5f, 2.5f}, {0.0f, 1.0f}, {0.05f, 0.9f}};
   for (const auto& [lowest, highest] : ranges)
-  for (uint32_t address : {1u, 3u})
-    for (uint32_t filter : {1u, 2u}) {
-      const Sampler s{address, address, filter, filter};
-      std::uniform_real_distribution<float> coord(lowest, highest);
-      for (int n : {1, 3, 4, 7, 64}) {
-        std::vector<float> u(n), v(n);
-        std::vector<uint32_t> out(n);
-        for (int i = 0; i < n; ++i) {
-          u[i] = coord(rng);
-          v[i] = coord(rng);
-          if (lowest < 0 && rng() % 5 == 0) u[i] = specials[rng() % 7];
-          if (lowest < 0 && rng() % 5 == 0) v[i] = specials[rng() % 7];
+    for (uint32_t address : {1u, 3u})
+      for (uint32_t filter : {1u, 2u}) {
+        const Sampler s{address, address, filter, filter};
+        std::uniform_real_distribution<float> coord(lowest, highest);
+        for (int n : {1, 3, 4, 7, 64}) {
+          std::vector<float> u(n), v(n);
+          std::vector<uint32_t> out(n);
+          for (int i = 0; i < n; ++i) {
+            u[i] = coord(rng);
+            v[i] = coord(rng);
+            if (lowest < 0 && rng() % 5 == 0) u[i] = specials[rng() % 7];
+            if (lowest < 0 && rng() % 5 == 0) v[i] = specials[rng() % 7];
+          }
+          Rasterizer::SampleSpanForTest(tex, s, u.data(), v.data(), n, false, out.data());
+          for (int i = 0; i < n; ++i)
+            ASSERT_EQ(RefSample(texels, 16, 8, address, filter == 2, u[i], v[i]), out[i])
+                << "address " << address << " filter " << filter << " n " << n << " i " << i;
         }
-        Rasterizer::SampleSpanForTest(tex, s, u.data(), v.data(), n, false, out.data());
-        for (int i = 0; i < n; ++i)
-          ASSERT_EQ(RefSample(texels, 16, 8, address, filter == 2, u[i], v[i]), out[i])
-              << "address " << address << " filter " << filter << " n " << n << " i " << i;
       }
-    }
 }
