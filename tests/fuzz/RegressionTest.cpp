@@ -76,4 +76,20 @@ TEST(FontPadding, FieldsOutsideTheIntegerRangeAreClamped) {
   EXPECT_EQ(7, font.Padding()[3]);
 }
 
+TEST(JpegData, RunningOutInsideAScanEndsTheDecode) {
+  // Without an end marker behind the data, DevIL's decoder waited for more
+  // bytes forever.
+  const Bytes jpeg = fixtures::WriteJpeg(fixtures::MakePicture(13, 9, {255}));
+  for (size_t cut : {jpeg.size() - 2, jpeg.size() - 7, jpeg.size() - 20}) {
+    const Bytes bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
+    base::MemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const std::wstring extension = L".jpg";
+    std::unique_ptr<render::ImageData> picture = render::ImageLoader::Instance()->Decode(&stream, &extension, nullptr);
+    ASSERT_NE(nullptr, picture) << cut;
+    EXPECT_EQ(13, picture->Width());
+    EXPECT_EQ(9, picture->Height());
+  }
+  Decodes(ReadSeed("picture_jpg/regress-data-runs-out.jpg"), L".jpg");
+}
+
 }  // namespace

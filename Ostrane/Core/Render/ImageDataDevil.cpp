@@ -97,6 +97,10 @@ OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& exte
   stream.Seek(0, base::SeekBegin);
   if (stream.Read(file.data(), size) != size) return OE_FAIL;
   if (!CheckPictureLayout(format, file.data(), file.size())) return OE_FAIL;
+  // DevIL's JPEG source suspends the decoder when its data runs out, and
+  // its scanline loop then never ends; an end marker behind the data stops
+  // the decoder first (after a complete file it is never read).
+  if (format == PictureJpg) file.insert(file.end(), {0xFF, 0xD9});
 
   std::lock_guard<std::mutex> guard(DevilLock());
   EnsureDevilReady();
@@ -107,8 +111,8 @@ OEResultEnum ImageDataDevil::Load(base::Stream& stream, const std::wstring& exte
   mImageName = name;
   mHasImage = true;
   ilBindImage(name);
-  if (DevilFailed() || ilLoadL(type, file.data(), size) != IL_TRUE || DevilFailed() || !IndicesInPalette() ||
-      ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE || DevilFailed()) {
+  if (DevilFailed() || ilLoadL(type, file.data(), static_cast<ILuint>(file.size())) != IL_TRUE || DevilFailed() ||
+      !IndicesInPalette() || ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE || DevilFailed()) {
     DeleteImage();
     return OE_FAIL;
   }

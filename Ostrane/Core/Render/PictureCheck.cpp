@@ -20,28 +20,42 @@ bool CheckPng(const uint8_t* data, size_t size) {
   return SideOk(BE32(data + 16)) && SideOk(BE32(data + 20));
 }
 
+// Walks the marker segments of the whole file: each must lie inside it, and
+// a frame header with sides in range must come before the first scan.
+// Entropy-coded data runs to the next marker; a file may end inside it
+// (the decoder is then handed an end marker, see ImageDataDevil).
 bool CheckJpeg(const uint8_t* data, size_t size) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
   size_t at = 2;
-  while (at + 4 <= size) {
-    if (data[at] != 0xFF) return false;
+  bool frame = false;
+  for (;;) {
+    if (size - at < 2 || data[at] != 0xFF) return false;
     const uint8_t marker = data[at + 1];
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
+    if (marker == 0xD9) return frame;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
       at += 2;
       continue;
     }
+    if (size - at < 4) return false;
     const uint32_t length = BE16(data + at + 2);
-    if (length < 2 || at + 2 + length > size) return false;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) return length >= 8 && SideOk(BE16(data + at + 5)) && SideOk(BE16(data + at + 7));
-    if (marker == 0xDA || marker == 0xD9) return false;  // scan or end before any frame header
+    if (length < 2 || length > size - at - 2) return false;
+    const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (isFrame) {
+      if (length < 8 || !SideOk(BE16(data + at + 5)) || !SideOk(BE16(data + at + 7))) return false;
+      frame = true;
+    }
     at += 2 + length;
+    if (marker != 0xDA) continue;
+    if (!frame) return false;  // a scan before any frame header
+    while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0x00 && (data[at + 1] < 0xD0 || data[at + 1] > 0xD7))) {
+      ++at;
+    }
+    if (at + 1 >= size) return true;
   }
-  return false;
 }
 
 bool CheckBmp(const uint8_t* data, size_t size) {
