@@ -4,9 +4,11 @@
 #include "Ostrane/Core/Base/Stream.h"
 #include "Ostrane/Core/File/Archiver.h"
 #include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/File/ImageContainer.h"
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -72,6 +74,23 @@ TEST_F(FileManagerTest, OpenFindsLooseFilesWithExtensionsInOrder) {
   EXPECT_TRUE(Files()->FolderExists(L"td/sub"));
   EXPECT_FALSE(Files()->Open(L"td/missing"));
   EXPECT_FALSE(Files()->OpenStream(L"td/missing"));
+}
+
+TEST_F(FileManagerTest, NamesClimbingOutOfTheDataFolderAreNotServed) {
+  WriteBytes(std::wstring(L"td/a"), "inside");
+  WriteBytes(std::wstring(L"td/a..b/c"), "dots in a name");
+  WriteBytes(std::wstring(L"td/..x"), "dots in a name");
+  Mount(nullptr);
+  for (const wchar_t* path : {L"td/sub/../a", L"td\\..\\td\\a", L"../td/a", L"td/..", L".."}) {
+    SCOPED_TRACE(std::string(path, path + std::wcslen(path)));
+    EXPECT_FALSE(Files()->Open(path));
+    EXPECT_FALSE(Files()->Exists(path));
+    EXPECT_FALSE(Files()->FolderExists(path));
+    EXPECT_FALSE(Files()->OpenImageContainer(path));
+  }
+  EXPECT_TRUE(Files()->Open(L"td/a..b/c"));
+  EXPECT_TRUE(Files()->Open(L"td/..x"));
+  EXPECT_TRUE(Files()->Open(L"td/a"));
 }
 
 TEST_F(FileManagerTest, MountedArchiveAnswersItsPrefixAndHidesLooseFiles) {

@@ -9,6 +9,24 @@
 
 namespace file {
 
+namespace {
+
+// Data files name other data files (font pages, layer pictures, animation
+// libraries, mesh textures); a name with a ".." part would reach outside the
+// data folder, so no container serves one.
+bool ClimbsOut(const std::wstring& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of(L"/\\", start);
+    if (end == std::wstring::npos) end = path.size();
+    if (path.compare(start, end - start, L"..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+} // namespace
+
 FileContainer::FileContainer(bool inArchive) : mInArchive(inArchive) {}
 
 FileContainer::~FileContainer() = default;
@@ -32,6 +50,7 @@ Archiver* FileContainer::ResolveArchive(const std::wstring& path, std::wstring& 
 
 std::unique_ptr<FileInfo> FileContainer::Open(const std::wstring& path, const wchar_t* const* extensions, int count,
                                               int* index) {
+  if (ClimbsOut(path)) return nullptr;
   std::wstring rest;
   if (Archiver* archive = ResolveArchive(path, rest)) return archive->Open(rest, extensions, count, index);
   int found = 0;
@@ -43,6 +62,7 @@ std::unique_ptr<FileInfo> FileContainer::Open(const std::wstring& path, const wc
 }
 
 std::unique_ptr<ImageContainer> FileContainer::OpenImageContainer(const std::wstring& path) {
+  if (ClimbsOut(path)) return nullptr;
   std::wstring rest;
   if (Archiver* archive = ResolveArchive(path, rest)) return archive->OpenImageContainer(rest);
   if (DoFolderExists(path)) return std::make_unique<PsdFolder>(path, this);
@@ -71,12 +91,14 @@ OEResultEnum FileContainer::ListFolders(const std::wstring& folder, FileList& li
 }
 
 bool FileContainer::Exists(const std::wstring& path, const wchar_t* const* extensions, int count, int* index) {
+  if (ClimbsOut(path)) return false;
   std::wstring rest;
   if (Archiver* archive = ResolveArchive(path, rest)) return archive->Exists(rest, extensions, count, index);
   return DoExists(path, extensions, count, index);
 }
 
 bool FileContainer::FolderExists(const std::wstring& path) {
+  if (ClimbsOut(path)) return false;
   std::wstring rest;
   if (Archiver* archive = ResolveArchive(path, rest)) return archive->FolderExists(rest);
   return DoFolderExists(path);
