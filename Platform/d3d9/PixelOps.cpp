@@ -1,6 +1,7 @@
 #include "Platform/d3d9/PixelOps.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
 
@@ -117,10 +118,76 @@ inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* ds
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha));
 }
 
+// Eight pixels at a time with AVX2: BlendGroup's operations on each 128-bit
+// half (unpacks and packs stay inside halves), so the results are the same.
+#define OSTRANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+OSTRANE_AVX2 __m256i Div255x16(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+OSTRANE_AVX2 __m256i Mul8x16(__m256i a, __m256i b) { return Div255x16(_mm256_mullo_epi16(a, b)); }
+OSTRANE_AVX2 __m256i BroadcastAlpha8(__m256i px16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#undef OSTRANE_AVX2
+
+// Blends the whole groups of eight of a span; answers how many pixels it did.
+template <BlendKind K>
+__attribute__((target("avx2"))) int SpanAvx2Groups(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i mod16 = _mm256_broadcastsi128_si256(SpanConstants(mod).mod16);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i ones = _mm256_set1_epi16(255);
+  const bool white = mod == 0xFFFFFFFFu;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (!white)
+      s = _mm256_packus_epi16(Mul8x16(_mm256_unpacklo_epi8(s, zero), mod16),
+                              Mul8x16(_mm256_unpackhi_epi8(s, zero), mod16));
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    if (K == BlendKind::Opaque) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    const __m256i sa = _mm256_and_si256(s, alphaMask);
+    if (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero))) == 0xFFFFFFFFu) continue;
+    if (K == BlendKind::Alpha &&
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask))) == 0xFFFFFFFFu) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i slo = _mm256_unpacklo_epi8(s, zero);
+    const __m256i shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i alo = BroadcastAlpha8(slo);
+    const __m256i ahi = BroadcastAlpha8(shi);
+    __m256i rgb;
+    if (K == BlendKind::Alpha) {
+      const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+      const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
+      const __m256i xlo =
+          _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(ones, alo)));
+      const __m256i xhi =
+          _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(ones, ahi)));
+      rgb = _mm256_packus_epi16(Div255x16(xlo), Div255x16(xhi));
+    } else {
+      rgb = _mm256_adds_epu8(_mm256_packus_epi16(Mul8x16(slo, alo), Mul8x16(shi, ahi)), d);
+    }
+    const __m256i alpha = _mm256_and_si256(_mm256_adds_epu8(s, d), alphaMask);
+    _mm256_storeu_si256(out, _mm256_or_si256(_mm256_andnot_si256(alphaMask, rgb), alpha));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
 template <BlendKind K>
 void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
   const SpanConstants c(mod);
-  int i = 0;
+  int i = n >= 8 && HasAvx2() ? SpanAvx2Groups<K>(src, mod, dst, n) : 0;
   for (; i + 4 <= n; i += 4) BlendGroup<K>(c, src + i, dst + i);
   if (i < n) {
     // The last pixels through the same group code, padded.
