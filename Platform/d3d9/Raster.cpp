@@ -977,10 +977,12 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       if (planeUv) {
         uv = UvPlane{rowBase[kAttrTex0], ddx[kAttrTex0], rowBase[kAttrTex0 + 1], ddx[kAttrTex0 + 1], dx0};
       }
-      if (lean && n >= 4) {
+      if (lean) {
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
         PrefetchSpan(dst, n);
-        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
+        // A span shorter than four is sampled as four pixels of its row (the
+        // sampler folds whatever lies outside the texture); the rest is unused.
+        leanSample(tex, ax, ay, PlaneCoords(uv), std::max(n, 4), leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
         } else {
