@@ -83,22 +83,21 @@ struct SpanConstants {
   }
 };
 
-// Four pixels: source at src, target at dst (both unaligned).
+// Four pixels: raw source s against target d; false where d stays as it is.
 template <BlendKind K>
-inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* dst) {
-  __m128i s = ModulateX4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), c.mod16, c.white);
+inline bool BlendValues(const SpanConstants& c, __m128i s, __m128i d, __m128i& out) {
+  s = ModulateX4(s, c.mod16, c.white);
   if (K == BlendKind::Opaque) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
-    return;
+    out = s;
+    return true;
   }
   // Whole groups of transparent or (for alpha) opaque pixels need no arithmetic.
   const __m128i sa = _mm_and_si128(s, c.alphaMask);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.zero)) == 0xFFFF) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.zero)) == 0xFFFF) return false;
   if (K == BlendKind::Alpha && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.alphaMask)) == 0xFFFF) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
-    return;
+    out = s;
+    return true;
   }
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
   const __m128i slo = _mm_unpacklo_epi8(s, c.zero);
   const __m128i shi = _mm_unpackhi_epi8(s, c.zero);
   const __m128i alo = BroadcastAlpha(slo);
@@ -115,7 +114,30 @@ inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* ds
     rgb = _mm_adds_epu8(add, d);
   }
   const __m128i alpha = _mm_and_si128(_mm_adds_epu8(s, d), c.alphaMask);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha));
+  out = _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha);
+  return true;
+}
+
+// Four pixels: source at src, target at dst (both unaligned).
+template <BlendKind K>
+inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* dst) {
+  __m128i out;
+  const __m128i d = K == BlendKind::Opaque ? c.zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  if (BlendValues<K>(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), d, out))
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+// The last 1 .. 3 pixels of a span with masked loads and stores: nothing
+// outside them is read or written, lanes are independent, so this is the
+// padded group's result.
+template <BlendKind K>
+__attribute__((target("avx2"))) void BlendTailAvx2(const SpanConstants& c, const uint32_t* src, uint32_t* dst,
+                                                   int rest) {
+  const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128i s = _mm_maskload_epi32(reinterpret_cast<const int*>(src), mask);
+  const __m128i d = _mm_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+  __m128i out;
+  if (BlendValues<K>(c, s, d, out)) _mm_maskstore_epi32(reinterpret_cast<int*>(dst), mask, out);
 }
 
 // Eight pixels at a time with AVX2: BlendGroup's operations on each 128-bit
@@ -189,7 +211,9 @@ void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
   const SpanConstants c(mod);
   int i = n >= 8 && HasAvx2() ? SpanAvx2Groups<K>(src, mod, dst, n) : 0;
   for (; i + 4 <= n; i += 4) BlendGroup<K>(c, src + i, dst + i);
-  if (i < n) {
+  if (i < n && HasAvx2()) {
+    BlendTailAvx2<K>(c, src + i, dst + i, n - i);
+  } else if (i < n) {
     // The last pixels through the same group code, padded.
     uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
     // Unrolled by hand: a loop here becomes a library memcpy call per span.
