@@ -508,6 +508,19 @@ OSTRANE_AVX2 __m256i FloorX8(__m256 x) {
 OSTRANE_AVX2 __m256i LerpRound16(__m256i a, __m256i b, __m256i f) {
   return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
 }
+// b where the mask is set, else a.
+OSTRANE_AVX2 __m256i Select8(__m256i a, __m256i b, __m256i mask) { return _mm256_blendv_epi8(a, b, mask); }
+// Left of the texture both sides of a footprint are column 0, right of it
+// both are the last column; above it both rows are row 0, below it the last.
+OSTRANE_AVX2 void ClampSides(__m256i& a, __m256i& b, __m256i& c, __m256i& d, __m256i l, __m256i r, __m256i t,
+                             __m256i bt) {
+  const __m256i a1 = Select8(a, b, r), b1 = Select8(b, a, l);
+  const __m256i c1 = Select8(c, d, r), d1 = Select8(d, c, l);
+  a = Select8(a1, c1, bt);
+  b = Select8(b1, d1, bt);
+  c = Select8(c1, a1, t);
+  d = Select8(d1, b1, t);
+}
 // Texel pairs at a and b into the low half, at c and d into the high half.
 OSTRANE_AVX2 __m256i TexelPairs(const uint32_t* a, const uint32_t* b, const uint32_t* c, const uint32_t* d) {
   auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
@@ -537,6 +550,11 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i lastX = _mm256_broadcastd_epi32(k.lastX), lastY = _mm256_broadcastd_epi32(k.lastY);
   const __m256i pitch8 = _mm256_broadcastd_epi32(k.pitch4);
+  const __m256i zero8 = _mm256_setzero_si256();
+  // Clamping without folding needs a pair of texels in each direction and
+  // the 16-bit offsets of the direct road.
+  const bool clampPairs = FU == Fold::Clamp && FV == Fold::Clamp && tex.width >= 2 && tex.height >= 2 &&
+                          _mm_cvtsi128_si32(k.lastX) == tex.width - 2;
   constexpr char z = -128;
   const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z, 0, z, 0, z, 0, z, 0, z,
                                             4, z, 4, z, 4, z, 4, z);
@@ -546,6 +564,11 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
                                           z, 9, z, 10, z, 11, z);
   const __m256i rightOf = _mm256_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z, 4, z, 5, z, 6, z, 7,
                                            z, 12, z, 13, z, 14, z, 15, z);
+  // A lane's mask over the eight bytes of pixel 0, 1 (or 2, 3) of its half.
+  const __m256i maskLo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4,
+                                          4, 4, 4, 4, 4, 4);
+  const __m256i maskHi = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8, 8,
+                                          8, 12, 12, 12, 12, 12, 12, 12, 12);
   int i = 0;
   for (;;) {
     const __m256 offsets = _mm256_add_ps(dx0, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), lanes)));
@@ -557,10 +580,14 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
     const __m256i x0 = _mm256_srai_epi32(tu, 8), y0 = _mm256_srai_epi32(tv, 8);
     const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
                                             _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0) {
+    if (clampPairs || _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0) {
+      // Clamped footprints read the pair at the clamped corner, then take
+      // the texel clamping picks for both sides: the texels folding reads.
+      const __m256i cx = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX) : x0;
+      const __m256i cy = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(y0, zero8), lastY) : y0;
       alignas(32) int32_t at[8];
       _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                         _mm256_madd_epi16(_mm256_or_si256(x0, _mm256_slli_epi32(y0, 16)), pitch8));
+                         _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8));
       const uint32_t* p[8];
       for (int j = 0; j < 8; ++j) p[j] = k.px + at[j];
       const size_t pitch = k.pitch;
@@ -568,12 +595,22 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
       const __m256i top01 = TexelPairs(p[0], p[1], p[4], p[5]), top23 = TexelPairs(p[2], p[3], p[6], p[7]);
       const __m256i bot01 = TexelPairs(p[0] + pitch, p[1] + pitch, p[4] + pitch, p[5] + pitch);
       const __m256i bot23 = TexelPairs(p[2] + pitch, p[3] + pitch, p[6] + pitch, p[7] + pitch);
+      __m256i aLo = _mm256_shuffle_epi8(top01, leftOf), bLo = _mm256_shuffle_epi8(top01, rightOf);
+      __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
+      __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
+      __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
+      if (clampPairs) {
+        const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
+        const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
+        ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
+                   _mm256_shuffle_epi8(above, maskLo), _mm256_shuffle_epi8(below, maskLo));
+        ClampSides(aHi, bHi, cHi, dHi, _mm256_shuffle_epi8(left, maskHi), _mm256_shuffle_epi8(right, maskHi),
+                   _mm256_shuffle_epi8(above, maskHi), _mm256_shuffle_epi8(below, maskHi));
+      }
       const __m256i fxLo = _mm256_shuffle_epi8(tu, spreadLo), fxHi = _mm256_shuffle_epi8(tu, spreadHi);
       const __m256i fyLo = _mm256_shuffle_epi8(tv, spreadLo), fyHi = _mm256_shuffle_epi8(tv, spreadHi);
-      const __m256i topLo = LerpRound16(_mm256_shuffle_epi8(top01, leftOf), _mm256_shuffle_epi8(top01, rightOf), fxLo);
-      const __m256i topHi = LerpRound16(_mm256_shuffle_epi8(top23, leftOf), _mm256_shuffle_epi8(top23, rightOf), fxHi);
-      const __m256i botLo = LerpRound16(_mm256_shuffle_epi8(bot01, leftOf), _mm256_shuffle_epi8(bot01, rightOf), fxLo);
-      const __m256i botHi = LerpRound16(_mm256_shuffle_epi8(bot23, leftOf), _mm256_shuffle_epi8(bot23, rightOf), fxHi);
+      const __m256i topLo = LerpRound16(aLo, bLo, fxLo), topHi = LerpRound16(aHi, bHi, fxHi);
+      const __m256i botLo = LerpRound16(cLo, dLo, fxLo), botHi = LerpRound16(cHi, dHi, fxHi);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                           _mm256_packus_epi16(LerpRound16(topLo, botLo, fyLo), LerpRound16(topHi, botHi, fyHi)));
     } else {
