@@ -620,8 +620,9 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
     i += 8;
     if (i >= n) break;
     if (i + 8 > n) {
-      // The last pixels: one four or an eight ending at n, re-running some.
-      if (n - i <= 4) {
+      // The last pixels: one four or an eight ending at n, re-running some
+      // (clamped footprints always take the eight: it has no branch).
+      if (n - i <= 4 && !clampPairs) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, n - 4));
         break;
       }
