@@ -1,6 +1,7 @@
 #include "Platform/d3d9/PixelOps.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
 
@@ -82,22 +83,21 @@ struct SpanConstants {
   }
 };
 
-// Four pixels: source at src, target at dst (both unaligned).
+// Four pixels: raw source s against target d; false where d stays as it is.
 template <BlendKind K>
-inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* dst) {
-  __m128i s = ModulateX4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), c.mod16, c.white);
+inline bool BlendValues(const SpanConstants& c, __m128i s, __m128i d, __m128i& out) {
+  s = ModulateX4(s, c.mod16, c.white);
   if (K == BlendKind::Opaque) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
-    return;
+    out = s;
+    return true;
   }
   // Whole groups of transparent or (for alpha) opaque pixels need no arithmetic.
   const __m128i sa = _mm_and_si128(s, c.alphaMask);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.zero)) == 0xFFFF) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.zero)) == 0xFFFF) return false;
   if (K == BlendKind::Alpha && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, c.alphaMask)) == 0xFFFF) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
-    return;
+    out = s;
+    return true;
   }
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
   const __m128i slo = _mm_unpacklo_epi8(s, c.zero);
   const __m128i shi = _mm_unpackhi_epi8(s, c.zero);
   const __m128i alo = BroadcastAlpha(slo);
@@ -114,15 +114,106 @@ inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* ds
     rgb = _mm_adds_epu8(add, d);
   }
   const __m128i alpha = _mm_and_si128(_mm_adds_epu8(s, d), c.alphaMask);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha));
+  out = _mm_or_si128(_mm_andnot_si128(c.alphaMask, rgb), alpha);
+  return true;
+}
+
+// Four pixels: source at src, target at dst (both unaligned).
+template <BlendKind K>
+inline void BlendGroup(const SpanConstants& c, const uint32_t* src, uint32_t* dst) {
+  __m128i out;
+  const __m128i d = K == BlendKind::Opaque ? c.zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  if (BlendValues<K>(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), d, out))
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+// The last 1 .. 3 pixels of a span with masked loads and stores: nothing
+// outside them is read or written, lanes are independent, so this is the
+// padded group's result.
+template <BlendKind K>
+__attribute__((target("avx2"))) void BlendTailAvx2(const SpanConstants& c, const uint32_t* src, uint32_t* dst,
+                                                   int rest) {
+  const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128i s = _mm_maskload_epi32(reinterpret_cast<const int*>(src), mask);
+  const __m128i d = _mm_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+  __m128i out;
+  if (BlendValues<K>(c, s, d, out)) _mm_maskstore_epi32(reinterpret_cast<int*>(dst), mask, out);
+}
+
+// Eight pixels at a time with AVX2: BlendGroup's operations on each 128-bit
+// half (unpacks and packs stay inside halves), so the results are the same.
+#define OSTRANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+OSTRANE_AVX2 __m256i Div255x16(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+OSTRANE_AVX2 __m256i Mul8x16(__m256i a, __m256i b) { return Div255x16(_mm256_mullo_epi16(a, b)); }
+OSTRANE_AVX2 __m256i BroadcastAlpha8(__m256i px16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#undef OSTRANE_AVX2
+
+// Blends the whole groups of eight of a span; answers how many pixels it did.
+template <BlendKind K>
+__attribute__((target("avx2"))) int SpanAvx2Groups(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i mod16 = _mm256_broadcastsi128_si256(SpanConstants(mod).mod16);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i ones = _mm256_set1_epi16(255);
+  const bool white = mod == 0xFFFFFFFFu;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (!white)
+      s = _mm256_packus_epi16(Mul8x16(_mm256_unpacklo_epi8(s, zero), mod16),
+                              Mul8x16(_mm256_unpackhi_epi8(s, zero), mod16));
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    if (K == BlendKind::Opaque) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    const __m256i sa = _mm256_and_si256(s, alphaMask);
+    if (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero))) == 0xFFFFFFFFu) continue;
+    if (K == BlendKind::Alpha &&
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask))) == 0xFFFFFFFFu) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i slo = _mm256_unpacklo_epi8(s, zero);
+    const __m256i shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i alo = BroadcastAlpha8(slo);
+    const __m256i ahi = BroadcastAlpha8(shi);
+    __m256i rgb;
+    if (K == BlendKind::Alpha) {
+      const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+      const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
+      const __m256i xlo =
+          _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(ones, alo)));
+      const __m256i xhi =
+          _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(ones, ahi)));
+      rgb = _mm256_packus_epi16(Div255x16(xlo), Div255x16(xhi));
+    } else {
+      rgb = _mm256_adds_epu8(_mm256_packus_epi16(Mul8x16(slo, alo), Mul8x16(shi, ahi)), d);
+    }
+    const __m256i alpha = _mm256_and_si256(_mm256_adds_epu8(s, d), alphaMask);
+    _mm256_storeu_si256(out, _mm256_or_si256(_mm256_andnot_si256(alphaMask, rgb), alpha));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
 
 template <BlendKind K>
 void SpanSimd(const uint32_t* src, uint32_t mod, uint32_t* dst, int n) {
   const SpanConstants c(mod);
-  int i = 0;
+  int i = n >= 8 && HasAvx2() ? SpanAvx2Groups<K>(src, mod, dst, n) : 0;
   for (; i + 4 <= n; i += 4) BlendGroup<K>(c, src + i, dst + i);
-  if (i < n) {
+  if (i < n && HasAvx2()) {
+    BlendTailAvx2<K>(c, src + i, dst + i, n - i);
+  } else if (i < n) {
     // The last pixels through the same group code, padded.
     uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
     // Unrolled by hand: a loop here becomes a library memcpy call per span.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 
 namespace d3d9::raster {
@@ -369,17 +370,35 @@ void SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, cons
 // processors that have them (checked at run time). Per channel
 // (a (256 - f) + b f + 128) >> 8 equals a + (((b - a) << 7) * f + 2^14) >> 15,
 // the rounding high multiply, for bytes a, b and 0 <= f < 256.
+// State of the SSSE3 kernel, shared with the AVX2 one (which runs its
+// groups that touch the texture's border through the same code).
+struct LinearSetup {
+  __m128 w, h;
+  const uint32_t* px;
+  size_t pitch;
+  __m128i lastX, lastY, pitch4;
+  explicit LinearSetup(const TextureView& tex) {
+    w = _mm_set1_ps(static_cast<float>(tex.width));
+    h = _mm_set1_ps(static_cast<float>(tex.height));
+    px = tex.pixels;
+    pitch = static_cast<size_t>(tex.pitch);
+    const bool direct =
+        tex.pitch > 0 && tex.pitch <= INT16_MAX && tex.width <= INT16_MAX && tex.height <= INT16_MAX;
+    lastX = _mm_set1_epi32(direct ? tex.width - 2 : -1);
+    lastY = _mm_set1_epi32(tex.height - 2);
+    pitch4 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(tex.pitch) << 16) | 1u));
+  }
+};
+
+// Pixels i .. i + 3 of the SSSE3 kernel.
 template <Fold FU, Fold FV, class Coords>
-__attribute__((target("ssse3"))) void SampleLinearX4Ssse3(const TextureView& tex, const Axis& ax, const Axis& ay,
-                                                          const Coords& uv, int n, uint32_t* out) {
-  const __m128 w = _mm_set1_ps(static_cast<float>(tex.width)), h = _mm_set1_ps(static_cast<float>(tex.height));
+__attribute__((target("ssse3"), always_inline)) inline __m128i LinearGroupSsse3(const LinearSetup& k, const Axis& ax,
+                                                                              const Axis& ay, const Coords& uv,
+                                                                              int i) {
   const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
-  const uint32_t* px = tex.pixels;
-  const size_t pitch = static_cast<size_t>(tex.pitch);
-  const bool direct = tex.pitch > 0 && tex.pitch <= INT16_MAX && tex.width <= INT16_MAX && tex.height <= INT16_MAX;
-  const __m128i lastX = _mm_set1_epi32(direct ? tex.width - 2 : -1), lastY = _mm_set1_epi32(tex.height - 2);
-  const __m128i pitch4 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(tex.pitch) << 16) | 1u));
+  const uint32_t* px = k.px;
+  const size_t pitch = k.pitch;
   constexpr char z = -128; // a shuffle index that writes zero
   // Low byte of lanes 0, 1 (or 2, 3) spread over the channels of two pixels.
   const __m128i spreadLo = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z);
@@ -387,75 +406,86 @@ __attribute__((target("ssse3"))) void SampleLinearX4Ssse3(const TextureView& tex
   // [a0 b0 a1 b1] -> a0, a1 (or b0, b1) as 16-bit channels.
   const __m128i leftOf = _mm_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z);
   const __m128i rightOf = _mm_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z);
+  const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.U(i), k.w), half), scale), half);
+  const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.V(i), k.h), half), scale), half);
+  const __m128i tu = FloorX4(fu), tv = FloorX4(fv);
+  const __m128i x0 = _mm_srai_epi32(tu, 8), y0 = _mm_srai_epi32(tv, 8);
+  __m128i aLo, aHi, bLo, bHi, cLo, cHi, dLo, dHi; // 16-bit channels of pixels 0, 1 (Lo) and 2, 3 (Hi)
+  const __m128i outside = _mm_or_si128(_mm_or_si128(x0, _mm_sub_epi32(k.lastX, x0)),
+                                       _mm_or_si128(y0, _mm_sub_epi32(k.lastY, y0)));
+  if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0) {
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x0, _mm_slli_epi32(y0, 16)), k.pitch4));
+    const uint32_t* p0 = px + at[0];
+    const uint32_t* p1 = px + at[1];
+    const uint32_t* p2 = px + at[2];
+    const uint32_t* p3 = px + at[3];
+    const __m128i top01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+    const __m128i top23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3)));
+    const __m128i bot01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + pitch)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + pitch)));
+    const __m128i bot23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2 + pitch)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + pitch)));
+    aLo = _mm_shuffle_epi8(top01, leftOf);
+    bLo = _mm_shuffle_epi8(top01, rightOf);
+    aHi = _mm_shuffle_epi8(top23, leftOf);
+    bHi = _mm_shuffle_epi8(top23, rightOf);
+    cLo = _mm_shuffle_epi8(bot01, leftOf);
+    dLo = _mm_shuffle_epi8(bot01, rightOf);
+    cHi = _mm_shuffle_epi8(bot23, leftOf);
+    dHi = _mm_shuffle_epi8(bot23, rightOf);
+  } else {
+    alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
+    _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
+    _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
+    alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
+    for (int j = 0; j < 4; ++j) {
+      const uint32_t* rowA = px + static_cast<size_t>(ya[j]) * pitch;
+      const uint32_t* rowB = px + static_cast<size_t>(yb[j]) * pitch;
+      t00[j] = rowA[xa[j]];
+      t10[j] = rowA[xb[j]];
+      t01[j] = rowB[xa[j]];
+      t11[j] = rowB[xb[j]];
+    }
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+    aLo = _mm_unpacklo_epi8(a, zero);
+    aHi = _mm_unpackhi_epi8(a, zero);
+    bLo = _mm_unpacklo_epi8(b, zero);
+    bHi = _mm_unpackhi_epi8(b, zero);
+    cLo = _mm_unpacklo_epi8(c, zero);
+    cHi = _mm_unpackhi_epi8(c, zero);
+    dLo = _mm_unpacklo_epi8(d, zero);
+    dHi = _mm_unpackhi_epi8(d, zero);
+  }
+  const __m128i fxLo = _mm_shuffle_epi8(tu, spreadLo), fxHi = _mm_shuffle_epi8(tu, spreadHi);
+  const __m128i fyLo = _mm_shuffle_epi8(tv, spreadLo), fyHi = _mm_shuffle_epi8(tv, spreadHi);
+  const __m128i topLo = _mm_add_epi16(aLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bLo, aLo), 7), fxLo));
+  const __m128i topHi = _mm_add_epi16(aHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bHi, aHi), 7), fxHi));
+  const __m128i botLo = _mm_add_epi16(cLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dLo, cLo), 7), fxLo));
+  const __m128i botHi = _mm_add_epi16(cHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dHi, cHi), 7), fxHi));
+  const __m128i lo = _mm_add_epi16(topLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botLo, topLo), 7), fyLo));
+  const __m128i hi = _mm_add_epi16(topHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botHi, topHi), 7), fyHi));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// The same kernel with SSSE3 byte shuffles and rounding multiplies, for
+// processors that have them (checked at run time). Per channel
+// (a (256 - f) + b f + 128) >> 8 equals a + (((b - a) << 7) * f + 2^14) >> 15,
+// the rounding high multiply, for bytes a, b and 0 <= f < 256.
+template <Fold FU, Fold FV, class Coords>
+__attribute__((target("ssse3"))) void SampleLinearX4Ssse3(const TextureView& tex, const Axis& ax, const Axis& ay,
+                                                          const Coords& uv, int n, uint32_t* out) {
+  const LinearSetup k(tex);
   int i = 0;
   while (i + 4 <= n) {
-    const __m128 fu = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.U(i), w), half), scale), half);
-    const __m128 fv = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(uv.V(i), h), half), scale), half);
-    const __m128i tu = FloorX4(fu), tv = FloorX4(fv);
-    const __m128i x0 = _mm_srai_epi32(tu, 8), y0 = _mm_srai_epi32(tv, 8);
-    __m128i aLo, aHi, bLo, bHi, cLo, cHi, dLo, dHi; // 16-bit channels of pixels 0, 1 (Lo) and 2, 3 (Hi)
-    const __m128i outside = _mm_or_si128(_mm_or_si128(x0, _mm_sub_epi32(lastX, x0)),
-                                         _mm_or_si128(y0, _mm_sub_epi32(lastY, y0)));
-    if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0) {
-      alignas(16) int32_t at[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x0, _mm_slli_epi32(y0, 16)), pitch4));
-      const uint32_t* p0 = px + at[0];
-      const uint32_t* p1 = px + at[1];
-      const uint32_t* p2 = px + at[2];
-      const uint32_t* p3 = px + at[3];
-      const __m128i top01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
-      const __m128i top23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3)));
-      const __m128i bot01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + pitch)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + pitch)));
-      const __m128i bot23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2 + pitch)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3 + pitch)));
-      aLo = _mm_shuffle_epi8(top01, leftOf);
-      bLo = _mm_shuffle_epi8(top01, rightOf);
-      aHi = _mm_shuffle_epi8(top23, leftOf);
-      bHi = _mm_shuffle_epi8(top23, rightOf);
-      cLo = _mm_shuffle_epi8(bot01, leftOf);
-      dLo = _mm_shuffle_epi8(bot01, rightOf);
-      cHi = _mm_shuffle_epi8(bot23, leftOf);
-      dHi = _mm_shuffle_epi8(bot23, rightOf);
-    } else {
-      alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
-      _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
-      _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
-      _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
-      alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
-      for (int k = 0; k < 4; ++k) {
-        const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
-        const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
-        t00[k] = rowA[xa[k]];
-        t10[k] = rowA[xb[k]];
-        t01[k] = rowB[xa[k]];
-        t11[k] = rowB[xb[k]];
-      }
-      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
-      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-      const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
-      const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
-      aLo = _mm_unpacklo_epi8(a, zero);
-      aHi = _mm_unpackhi_epi8(a, zero);
-      bLo = _mm_unpacklo_epi8(b, zero);
-      bHi = _mm_unpackhi_epi8(b, zero);
-      cLo = _mm_unpacklo_epi8(c, zero);
-      cHi = _mm_unpackhi_epi8(c, zero);
-      dLo = _mm_unpacklo_epi8(d, zero);
-      dHi = _mm_unpackhi_epi8(d, zero);
-    }
-    const __m128i fxLo = _mm_shuffle_epi8(tu, spreadLo), fxHi = _mm_shuffle_epi8(tu, spreadHi);
-    const __m128i fyLo = _mm_shuffle_epi8(tv, spreadLo), fyHi = _mm_shuffle_epi8(tv, spreadHi);
-    const __m128i topLo = _mm_add_epi16(aLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bLo, aLo), 7), fxLo));
-    const __m128i topHi = _mm_add_epi16(aHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(bHi, aHi), 7), fxHi));
-    const __m128i botLo = _mm_add_epi16(cLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dLo, cLo), 7), fxLo));
-    const __m128i botHi = _mm_add_epi16(cHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(dHi, cHi), 7), fxHi));
-    const __m128i lo = _mm_add_epi16(topLo, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botLo, topLo), 7), fyLo));
-    const __m128i hi = _mm_add_epi16(topHi, _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(botHi, topHi), 7), fyHi));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, i));
     i += 4;
     if (i < n && i + 4 > n) i = n - 4;
   }
@@ -463,6 +493,146 @@ __attribute__((target("ssse3"))) void SampleLinearX4Ssse3(const TextureView& tex
 
 bool HasSsse3() {
   static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+// Lambdas would not take the function's target; these helpers do.
+#define OSTRANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+OSTRANE_AVX2 __m256i FloorX8(__m256 x) {
+  const __m256i t = _mm256_cvttps_epi32(x);
+  const __m256i invalid = _mm256_cmpeq_epi32(t, _mm256_set1_epi32(INT32_MIN));
+  const __m256i adjust =
+      _mm256_andnot_si256(invalid, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(t), x, _CMP_GT_OS)));
+  return _mm256_add_epi32(t, adjust);
+}
+OSTRANE_AVX2 __m256i LerpRound16(__m256i a, __m256i b, __m256i f) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
+}
+// b where the mask is set, else a.
+OSTRANE_AVX2 __m256i Select8(__m256i a, __m256i b, __m256i mask) { return _mm256_blendv_epi8(a, b, mask); }
+// Left of the texture both sides of a footprint are column 0, right of it
+// both are the last column; above it both rows are row 0, below it the last.
+OSTRANE_AVX2 void ClampSides(__m256i& a, __m256i& b, __m256i& c, __m256i& d, __m256i l, __m256i r, __m256i t,
+                             __m256i bt) {
+  const __m256i a1 = Select8(a, b, r), b1 = Select8(b, a, l);
+  const __m256i c1 = Select8(c, d, r), d1 = Select8(d, c, l);
+  a = Select8(a1, c1, bt);
+  b = Select8(b1, d1, bt);
+  c = Select8(c1, a1, t);
+  d = Select8(d1, b1, t);
+}
+// Texel pairs at a and b into the low half, at c and d into the high half.
+OSTRANE_AVX2 __m256i TexelPairs(const uint32_t* a, const uint32_t* b, const uint32_t* c, const uint32_t* d) {
+  auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(a), pair(b))),
+                                 _mm_unpacklo_epi64(pair(c), pair(d)), 1);
+}
+#undef OSTRANE_AVX2
+
+// Eight pixels at a time with AVX2, for row planes. Each 128-bit half runs
+// the SSSE3 group's operations on its four pixels (shuffles stay inside
+// halves), so the samples are the same; a group of eight that touches the
+// texture's border goes through the SSSE3 group as two fours. Spans shorter
+// than eight take the four-wide kernel.
+template <Fold FU, Fold FV>
+__attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, const Axis& ax, const Axis& ay,
+                                                        const PlaneCoords& uv, int n, uint32_t* out) {
+  if (n < 8) {
+    SampleLinearX4Ssse3<FU, FV>(tex, ax, ay, uv, n, out);
+    return;
+  }
+  const LinearSetup k(tex);
+  const __m256 w = _mm256_broadcastss_ps(k.w), h = _mm256_broadcastss_ps(k.h);
+  const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
+  const __m256 uBase = _mm256_broadcastss_ps(uv.uBase), uStep = _mm256_broadcastss_ps(uv.uStep);
+  const __m256 vBase = _mm256_broadcastss_ps(uv.vBase), vStep = _mm256_broadcastss_ps(uv.vStep);
+  const __m256 dx0 = _mm256_broadcastss_ps(uv.dx0);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i lastX = _mm256_broadcastd_epi32(k.lastX), lastY = _mm256_broadcastd_epi32(k.lastY);
+  const __m256i pitch8 = _mm256_broadcastd_epi32(k.pitch4);
+  const __m256i zero8 = _mm256_setzero_si256();
+  // Clamping without folding needs a pair of texels in each direction and
+  // the 16-bit offsets of the direct road.
+  const bool clampPairs = FU == Fold::Clamp && FV == Fold::Clamp && tex.width >= 2 && tex.height >= 2 &&
+                          _mm_cvtsi128_si32(k.lastX) == tex.width - 2;
+  constexpr char z = -128;
+  const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z, 0, z, 0, z, 0, z, 0, z,
+                                            4, z, 4, z, 4, z, 4, z);
+  const __m256i spreadHi = _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z, 8, z, 8, z, 8, z, 8,
+                                            z, 12, z, 12, z, 12, z, 12, z);
+  const __m256i leftOf = _mm256_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z, 0, z, 1, z, 2, z, 3, z, 8,
+                                          z, 9, z, 10, z, 11, z);
+  const __m256i rightOf = _mm256_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z, 4, z, 5, z, 6, z, 7,
+                                           z, 12, z, 13, z, 14, z, 15, z);
+  // A lane's mask over the eight bytes of pixel 0, 1 (or 2, 3) of its half.
+  const __m256i maskLo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4,
+                                          4, 4, 4, 4, 4, 4);
+  const __m256i maskHi = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8, 8,
+                                          8, 12, 12, 12, 12, 12, 12, 12, 12);
+  int i = 0;
+  for (;;) {
+    const __m256 offsets = _mm256_add_ps(dx0, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), lanes)));
+    const __m256 u = _mm256_add_ps(uBase, _mm256_mul_ps(uStep, offsets));
+    const __m256 v = _mm256_add_ps(vBase, _mm256_mul_ps(vStep, offsets));
+    const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
+    const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, h), half), scale), half);
+    const __m256i tu = FloorX8(fu), tv = FloorX8(fv);
+    const __m256i x0 = _mm256_srai_epi32(tu, 8), y0 = _mm256_srai_epi32(tv, 8);
+    const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
+                                            _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
+    if (clampPairs || _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0) {
+      // Clamped footprints read the pair at the clamped corner, then take
+      // the texel clamping picks for both sides: the texels folding reads.
+      const __m256i cx = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX) : x0;
+      const __m256i cy = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(y0, zero8), lastY) : y0;
+      alignas(32) int32_t at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                         _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8));
+      const uint32_t* p[8];
+      for (int j = 0; j < 8; ++j) p[j] = k.px + at[j];
+      const size_t pitch = k.pitch;
+      // Low half: pixels 0, 1 (Lo) and 2, 3 (Hi); high half: 4, 5 and 6, 7.
+      const __m256i top01 = TexelPairs(p[0], p[1], p[4], p[5]), top23 = TexelPairs(p[2], p[3], p[6], p[7]);
+      const __m256i bot01 = TexelPairs(p[0] + pitch, p[1] + pitch, p[4] + pitch, p[5] + pitch);
+      const __m256i bot23 = TexelPairs(p[2] + pitch, p[3] + pitch, p[6] + pitch, p[7] + pitch);
+      __m256i aLo = _mm256_shuffle_epi8(top01, leftOf), bLo = _mm256_shuffle_epi8(top01, rightOf);
+      __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
+      __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
+      __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
+      if (clampPairs) {
+        const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
+        const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
+        ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
+                   _mm256_shuffle_epi8(above, maskLo), _mm256_shuffle_epi8(below, maskLo));
+        ClampSides(aHi, bHi, cHi, dHi, _mm256_shuffle_epi8(left, maskHi), _mm256_shuffle_epi8(right, maskHi),
+                   _mm256_shuffle_epi8(above, maskHi), _mm256_shuffle_epi8(below, maskHi));
+      }
+      const __m256i fxLo = _mm256_shuffle_epi8(tu, spreadLo), fxHi = _mm256_shuffle_epi8(tu, spreadHi);
+      const __m256i fyLo = _mm256_shuffle_epi8(tv, spreadLo), fyHi = _mm256_shuffle_epi8(tv, spreadHi);
+      const __m256i topLo = LerpRound16(aLo, bLo, fxLo), topHi = LerpRound16(aHi, bHi, fxHi);
+      const __m256i botLo = LerpRound16(cLo, dLo, fxLo), botHi = LerpRound16(cHi, dHi, fxHi);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                          _mm256_packus_epi16(LerpRound16(topLo, botLo, fyLo), LerpRound16(topHi, botHi, fyHi)));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, i + 4));
+    }
+    i += 8;
+    if (i >= n) break;
+    if (i + 8 > n) {
+      // The last pixels: one four or an eight ending at n, re-running some
+      // (clamped footprints always take the eight: it has no branch).
+      if (n - i <= 4 && !clampPairs) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, n - 4));
+        break;
+      }
+      i = n - 8;
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 
@@ -797,7 +967,9 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
                     (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
                     ax.fold == ay.fold && ax.fold != Fold::Other;
   const auto leanSample =
-      HasSsse3() ? (ax.fold == Fold::Clamp ? SampleLinearX4Ssse3<Fold::Clamp, Fold::Clamp, PlaneCoords>
+      HasAvx2()    ? (ax.fold == Fold::Clamp ? SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>
+                                             : SampleLinearX8Avx2<Fold::WrapPow2, Fold::WrapPow2>)
+      : HasSsse3() ? (ax.fold == Fold::Clamp ? SampleLinearX4Ssse3<Fold::Clamp, Fold::Clamp, PlaneCoords>
                                            : SampleLinearX4Ssse3<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>)
                  : (ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
                                            : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>);
@@ -843,10 +1015,12 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       if (planeUv) {
         uv = UvPlane{rowBase[kAttrTex0], ddx[kAttrTex0], rowBase[kAttrTex0 + 1], ddx[kAttrTex0 + 1], dx0};
       }
-      if (lean && n >= 4) {
+      if (lean) {
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
         PrefetchSpan(dst, n);
-        leanSample(tex, ax, ay, PlaneCoords(uv), n, leanTexels);
+        // A span shorter than four is sampled as four pixels of its row (the
+        // sampler folds whatever lies outside the texture); the rest is unused.
+        leanSample(tex, ax, ay, PlaneCoords(uv), std::max(n, 4), leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
         } else {

@@ -169,7 +169,9 @@ void RunDevice(benchmark::State& state, int kind) {
         continue;
       }
       if (kind == 4) {
-        // Particle-sized sprites, 8 to 32 pixels, each turned its own way.
+        // Particle-sized sprites, 8 to 32 pixels, each turned its own way:
+        // about 450 pixels each, more than twice the drawing benchmark's
+        // 12 to 16 pixel particles, which is most of the gap per particle.
         const float size = 8.0f + static_cast<float>((i * 7) % 25);
         const float angle = static_cast<float>(i) * 0.37f;
         const float c = std::cos(angle) * size * 0.5f, s = std::sin(angle) * size * 0.5f;
@@ -219,8 +221,11 @@ void RunDevice(benchmark::State& state, int kind) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
   if (kind == 0) Keep(gResults[n].deviceMs, ms);
-  const double pixels =
-      kind == 2 ? double(kWidth) * kHeight : double(n) * (kind == 3 ? 12 * 16 : kind == 4 ? 20 * 20 : kSprite * kSprite);
+  double particlePixels = 0;
+  for (int i = 0; kind == 4 && i < n; ++i) particlePixels += std::pow(8.0 + (i * 7) % 25, 2);
+  const double pixels = kind == 2   ? double(kWidth) * kHeight
+                        : kind == 4 ? particlePixels
+                                    : double(n) * (kind == 3 ? 12 * 16 : kSprite * kSprite);
   state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
   dev->SetIndices(nullptr);
