@@ -12,8 +12,9 @@ pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL)
 set(OSTRANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 if(OSTRANE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves float-to-integer conversions out of "undefined"; ask for them.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # ostrane_library(<target> [DEPS <targets or libraries>...])

@@ -51,7 +51,7 @@ Picture MakeSmoke() {
       const float dy = (y + 0.5f - kSize / 2.0f) / (kSize / 2.0f);
       const float r = std::sqrt(dx * dx + dy * dy);
       const float wobble = 0.08f * std::sin(7.0f * std::atan2(dy, dx));
-      const float a = std::fmax(0.0f, 1.0f - (r + wobble));
+      const float a = std::fmin(1.0f, std::fmax(0.0f, 1.0f - (r + wobble)));
       smoke.At(x, y) = Rgba{255, 255, 255, static_cast<uint8_t>(a * a * 255.0f)};
     }
   }
