@@ -41,9 +41,9 @@ class TestRenderDX9 : public render::RenderDX9 {
 
 class GoldenTest : public ::testing::Test {
  protected:
-  // The generated game data, made once below the test's working folder.
+  // The generated game data below the test's working folder, written anew
+  // for every run so a changed generator is never compared on stale files.
   static void SetUpTestSuite() {
-    if (std::filesystem::exists("gamedata/td/fx/fx2.ptc")) return;
     const std::string command = std::string(DATAGEN_EXE) + " gamedata";
     ASSERT_EQ(0, std::system(command.c_str()));
   }
