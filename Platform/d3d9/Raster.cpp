@@ -213,6 +213,33 @@ inline __m128i FoldX4(__m128i i, const Axis& a) {
   return _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), i), i);
 }
 
+// The four texels of four bilinear footprints whose corners may lie outside
+// the texture: each index is folded on its axis first. a, b, c, d are the
+// top-left, top-right, bottom-left and bottom-right texels, one lane each.
+template <Fold FU, Fold FV>
+inline void GatherFoldedX4(const uint32_t* px, size_t pitch, __m128i x0, __m128i y0, const Axis& ax, const Axis& ay,
+                           __m128i& a, __m128i& b, __m128i& c, __m128i& d) {
+  const __m128i one = _mm_set1_epi32(1);
+  alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
+  _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
+  _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
+  _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
+  alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
+  for (int k = 0; k < 4; ++k) {
+    const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
+    const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
+    t00[k] = rowA[xa[k]];
+    t10[k] = rowA[xb[k]];
+    t01[k] = rowB[xa[k]];
+    t11[k] = rowB[xb[k]];
+  }
+  a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
+  b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
+  c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
+  d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+}
+
 inline __m128i FloorX4(__m128 x) {
   const __m128i t = _mm_cvttps_epi32(x);
   const __m128i invalid = _mm_cmpeq_epi32(t, _mm_set1_epi32(INT32_MIN));
@@ -291,7 +318,7 @@ template <Fold FU, Fold FV, class Coords>
 void SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, const Coords& uv, int n, uint32_t* out) {
   const __m128 w = _mm_set1_ps(static_cast<float>(tex.width)), h = _mm_set1_ps(static_cast<float>(tex.height));
   const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), mask8 = _mm_set1_epi32(255);
+  const __m128i zero = _mm_setzero_si128(), mask8 = _mm_set1_epi32(255);
   const __m128i w256 = _mm_set1_epi16(256);
   const uint32_t* px = tex.pixels;
   const size_t pitch = static_cast<size_t>(tex.pitch);
@@ -331,24 +358,7 @@ void SampleLinearX4(const TextureView& tex, const Axis& ax, const Axis& ay, cons
       split(_mm_unpacklo_epi64(pair(p0 + pitch), pair(p1 + pitch)),
             _mm_unpacklo_epi64(pair(p2 + pitch), pair(p3 + pitch)), c, d);
     } else {
-      alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
-      _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
-      _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
-      _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
-      alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
-      for (int k = 0; k < 4; ++k) {
-        const uint32_t* rowA = px + static_cast<size_t>(ya[k]) * pitch;
-        const uint32_t* rowB = px + static_cast<size_t>(yb[k]) * pitch;
-        t00[k] = rowA[xa[k]];
-        t10[k] = rowA[xb[k]];
-        t01[k] = rowB[xa[k]];
-        t11[k] = rowB[xb[k]];
-      }
-      a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
-      b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-      c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
-      d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+      GatherFoldedX4<FU, FV>(px, pitch, x0, y0, ax, ay, a, b, c, d);
     }
     __m128i fxLo, fxHi, fyLo, fyHi;
     SpreadWeights(_mm_and_si128(tu, mask8), fxLo, fxHi);
@@ -396,7 +406,7 @@ __attribute__((target("ssse3"), always_inline)) inline __m128i LinearGroupSsse3(
                                                                               const Axis& ay, const Coords& uv,
                                                                               int i) {
   const __m128 half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  const __m128i zero = _mm_setzero_si128();
   const uint32_t* px = k.px;
   const size_t pitch = k.pitch;
   constexpr char z = -128; // a shuffle index that writes zero
@@ -437,24 +447,8 @@ __attribute__((target("ssse3"), always_inline)) inline __m128i LinearGroupSsse3(
     cHi = _mm_shuffle_epi8(bot23, leftOf);
     dHi = _mm_shuffle_epi8(bot23, rightOf);
   } else {
-    alignas(16) int32_t xa[4], xb[4], ya[4], yb[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(xa), FoldX4<FU>(x0, ax));
-    _mm_store_si128(reinterpret_cast<__m128i*>(xb), FoldX4<FU>(_mm_add_epi32(x0, one), ax));
-    _mm_store_si128(reinterpret_cast<__m128i*>(ya), FoldX4<FV>(y0, ay));
-    _mm_store_si128(reinterpret_cast<__m128i*>(yb), FoldX4<FV>(_mm_add_epi32(y0, one), ay));
-    alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
-    for (int j = 0; j < 4; ++j) {
-      const uint32_t* rowA = px + static_cast<size_t>(ya[j]) * pitch;
-      const uint32_t* rowB = px + static_cast<size_t>(yb[j]) * pitch;
-      t00[j] = rowA[xa[j]];
-      t10[j] = rowA[xb[j]];
-      t01[j] = rowB[xa[j]];
-      t11[j] = rowB[xb[j]];
-    }
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t00));
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t01));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
+    __m128i a, b, c, d;
+    GatherFoldedX4<FU, FV>(px, pitch, x0, y0, ax, ay, a, b, c, d);
     aLo = _mm_unpacklo_epi8(a, zero);
     aHi = _mm_unpackhi_epi8(a, zero);
     bLo = _mm_unpacklo_epi8(b, zero);
