@@ -2,7 +2,6 @@
 
 #include "Ostrane/Core/Render/ImageData.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -195,8 +194,8 @@ class GifCodes {
 bool CheckGifFrameCodes(const uint8_t* data, size_t at, uint32_t codeSize, uint32_t colours, uint64_t pixels) {
   const uint32_t clear = 1u << codeSize;
   const uint32_t end = clear + 1;
-  constexpr uint32_t kTableSize = 4096;
-  static_assert(kTableSize <= 1u << 12, "GIF codes have at most 12 bits");
+  constexpr uint32_t kTableSize = 4096;  // 12-bit codes
+  // String lengths; a string grows by one per entry, so 16 bits hold any.
   std::vector<uint16_t> lengths(kTableSize, 1);
   GifCodes codes(data, at);
   int width = static_cast<int>(codeSize) + 1;
@@ -237,7 +236,7 @@ bool CheckGifFrameCodes(const uint8_t* data, size_t at, uint32_t codeSize, uint3
       return false;
     }
     if (next < kTableSize) {
-      lengths[next] = static_cast<uint16_t>(std::min<uint32_t>(lengths[previous] + 1u, 0xFFFF));
+      lengths[next] = static_cast<uint16_t>(lengths[previous] + 1u);
       ++next;
       if (next == (1u << width) && width < 12) ++width;
     }
