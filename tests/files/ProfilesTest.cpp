@@ -49,8 +49,9 @@ TEST_F(ProfilesTest, FirstStartHoldsThePlaceholderProfile) {
   EXPECT_TRUE(fs::exists(File()));
   EXPECT_FALSE(fs::exists(mUser / "profiles.xml.tmp"));
   // The per-user container and the log outlive the store's exit-time save.
-  EXPECT_EQ(Store()->GetDependencies(), (std::vector<base::SingletoneBase*>{file::UserDataFileContainer::Instance(),
-                                                                             base::MainLog::Instance()}));
+  base::MainLog* log = base::MainLog::Instance();
+  EXPECT_EQ(Store()->GetDependencies(),
+            (std::vector<base::SingletoneBase*>{file::UserDataFileContainer::Instance(), log}));
 }
 
 TEST_F(ProfilesTest, SelectCreatesOnceAndNamesAreCaseSensitive) {

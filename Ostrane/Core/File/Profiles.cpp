@@ -57,7 +57,7 @@ Profiles::~Profiles() {
 std::vector<base::SingletoneBase*> Profiles::GetDependencies() const {
   // The exit-time save needs the per-user folder, and the log for a failure.
   std::vector<base::SingletoneBase*> dependencies = {UserDataFileContainer::Instance()};
-  if (base::MainLog* log = base::MainLog::ForLogging()) dependencies.push_back(log);
+  if (base::MainLog::HasInstance()) dependencies.push_back(base::MainLog::Instance());
   return dependencies;
 }
 
