@@ -233,7 +233,9 @@ TEST_F(ProfilesTest, ProfilesThatAreNoRegularFileAreSetAsideWithoutBlocking) {
     struct stat aside;
     ASSERT_EQ(stat((mUser / "profiles.xml.bad").c_str(), &aside), 0) << c.what;
     EXPECT_TRUE(std::string(c.what) == "pipe" ? S_ISFIFO(aside.st_mode) : S_ISDIR(aside.st_mode)) << c.what;
-    if (S_ISDIR(aside.st_mode)) EXPECT_EQ(ReadBytes(mUser / "profiles.xml.bad" / "inside"), "kept");
+    if (S_ISDIR(aside.st_mode)) {
+      EXPECT_EQ(ReadBytes(mUser / "profiles.xml.bad" / "inside"), "kept");
+    }
     // The exit-time save wrote the new document in its place.
     EXPECT_TRUE(fs::is_regular_file(File())) << c.what;
     EXPECT_NE(ReadBytes(File()).find("name=\"Ann\""), std::string::npos) << c.what;
@@ -308,7 +310,9 @@ TEST_F(ProfilesTest, UserFolderWithDotDotPartsKeepsTheRealProfiles) {
     const tinyxml2::XMLElement* first = saved.FirstChildElement("Profiles")->FirstChildElement("Profile");
     ASSERT_TRUE(first) << c.value;
     EXPECT_STREQ(first->Attribute("name"), c.existing ? "Ann" : "Player01234567890123456789") << c.value;
-    if (c.existing) EXPECT_EQ(first->IntAttribute("level"), 9);
+    if (c.existing) {
+      EXPECT_EQ(first->IntAttribute("level"), 9);
+    }
     EXPECT_FALSE(fs::exists(c.user / "profiles.xml.bad")) << c.value;
   }
 }
