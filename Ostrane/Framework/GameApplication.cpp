@@ -2,6 +2,7 @@
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/File/Profiles.h"
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 #include "Ostrane/Core/Input/Win32/InputWin32.h"
 #include "Ostrane/Core/Render/Render.h"
@@ -140,6 +141,8 @@ OEResultEnum GameApplication::StartUp() {
   // Another copy of the program is running: it was brought forward instead.
   if (IsStopRequested()) {
     OE_LOG(L"Another copy is running; it was brought forward\n");
+    // That copy may have saved since this one read the profiles.
+    if (file::Profiles::HasInstance()) file::Profiles::Instance()->StopSaving();
     return OE_OK;
   }
 
