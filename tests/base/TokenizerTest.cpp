@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -82,14 +82,25 @@ TEST(Tokenizer, NumbersReadTheirLeadingPartAndMissingFieldsLeaveTargets) {
   t >> untouched;
   EXPECT_EQ(untouched, 42);
 
-  base::Tokenizer f("2.5;1e3;x;1e300", ';');
-  float a = 0, b = 0, c = 9, d = 0, e = 7;
-  f >> a >> b >> c >> d >> e;
-  EXPECT_FLOAT_EQ(a, 2.5f);
-  EXPECT_FLOAT_EQ(b, 1000.0f);
-  EXPECT_FLOAT_EQ(c, 0.0f);
-  EXPECT_TRUE(std::isinf(d));
-  EXPECT_FLOAT_EQ(e, 7.0f);
+  struct FloatCase {
+    const char* field;
+    float value;
+  };
+  const std::vector<FloatCase> floats = {
+      {"2.5", 2.5f},     {"1e3", 1000.0f},   {"-.5x", -0.5f},    {"7.", 7.0f},      {"1e", 1.0f},
+      {"x", 0.0f},       {"0x10", 0.0f},     {"inf", 0.0f},      {"-nan", 0.0f},    {"1e300", FLT_MAX},
+      {"-1e300", -FLT_MAX}, {"2E-1", 0.2f},  {"+", 0.0f},
+  };
+  for (const FloatCase& c : floats) {
+    base::Tokenizer f(c.field, ';');
+    float value = 42.0f;
+    f >> value;
+    EXPECT_FLOAT_EQ(value, c.value) << c.field;
+  }
+  base::Tokenizer f("1", ';');
+  float a = 0, untouchedFloat = 7;
+  f >> a >> untouchedFloat;
+  EXPECT_FLOAT_EQ(untouchedFloat, 7.0f);
 }
 
 TEST(Tokenizer, TrimRemovesOnlyOuterBlanksAndTabs) {

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 #include <climits>
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
 
 namespace base {
@@ -85,9 +85,32 @@ int ParseInt(const std::string& text) {
 }
 
 float ParseFloat(const std::string& text) {
-  const double value = std::strtod(text.c_str(), nullptr);
-  // A finite double beyond the float range has no float value to convert to.
-  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value > 0 ? HUGE_VALF : -HUGE_VALF;
+  // Only the decimal form counts, as in "0x10" reading 0: no sheet can put
+  // a hexadecimal value, an infinity or a NaN into the game's numbers.
+  const size_t n = text.size();
+  auto digit = [&](size_t i) { return i < n && text[i] >= '0' && text[i] <= '9'; };
+  size_t i = 0;
+  while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  const size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  for (; digit(i); ++i) ++digits;
+  if (i < n && text[i] == '.') {
+    for (++i; digit(i); ++i) ++digits;
+  }
+  if (digits == 0) return 0.0f;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      i = j;
+    }
+  }
+  const double value = std::strtod(text.substr(start, i - start).c_str(), nullptr);
+  // Beyond the float range the value is clamped, never made infinite.
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(value);
 }
 

@@ -25,8 +25,8 @@ class Tokenizer {
   // from the start, otherwise the separators plus one.
   int Count();
 
-  // Only the field's leading number counts ("0x10" is 0, "1e3" is 1 as an
-  // integer) and text that is no number reads 0. With no field left the
+  // Only the field's leading decimal number counts ("0x10" is 0, "1e3" is 1
+  // as an integer and 1000 as a float) and text that is no number reads 0. With no field left the
   // target keeps its value, so chained reads of a short line leave the
   // missing columns as they were.
   Tokenizer& operator>>(int& target);
@@ -42,8 +42,9 @@ class Tokenizer {
   int mFieldCount = -1;
 };
 
-// The C library's atoi and atof, without their undefined results: a value
-// outside the target's range is clamped to it.
+// The C library's atoi and atof on decimal text, without their undefined
+// results: a value outside the target's range is clamped to it, and a float
+// is never read as hexadecimal, infinite or NaN.
 int ParseInt(const std::string& text);
 float ParseFloat(const std::string& text);
 
