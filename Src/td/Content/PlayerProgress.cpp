@@ -79,6 +79,8 @@ PlayerProgress::PlayerProgress(ProgressHost* host) : mHost(host) {
 XMLElement* PlayerProgress::profile() {
   file::Profiles* store = file::Profiles::Instance();
   if (!store->Current()) store->Load();
+  // A document without any profile gets the default one, never a null.
+  if (!store->Current()) store->Select(file::Profiles::kDefaultProfileName);
   XMLElement* current = store->Current();
   if (current != mProfile) {
     mProfile = current;
