@@ -6,6 +6,8 @@
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
 #include "SoundGenerator.h"
+#include "SoundSheetGenerator.h"
+#include "StringsGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
+    datagen::WriteSoundSheet(tree);
+    datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
