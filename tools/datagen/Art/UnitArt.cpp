@@ -56,9 +56,9 @@ const UnitKind kKinds[] = {
   {"troll",       "t2units", Body::kBiped, Colour::Hex(0x6f8fc5), Colour::Hex(0x9fb7e0), Gear::kClub,  Hat::kEars,     Special::kRoar,  80, 92,   62},
   {"imp",         "t2units", Body::kFlyer, Colour::Hex(0xe0559c), Colour::Hex(0xf5e9c8), Gear::kNone,  Hat::kHorns,    Special::kRoar,  68, 84,   34},
   {"dragon",      "t2units", Body::kFlyer, Colour::Hex(0x7b4fc0), Colour::Hex(0xf08a24), Gear::kNone,  Hat::kHorns,    Special::kRoar,  116, 124, 60},
-  {"necromancer", "t3units", Body::kBiped, Colour::Hex(0x4a2f73), Colour::Hex(0xe9e1c9), Gear::kStaff, Hat::kHood,     Special::kRaise, 64, 80,   50},
+  {"necromancer", "t3units", Body::kBiped, Colour::Hex(0x4a2f73), Colour::Hex(0xe9e1c9), Gear::kStaff, Hat::kHood,     Special::kRaise, 64, 92,   50},
   {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kNone,     Special::kRise,  56, 68,   44},
-  {"shaman",      "t3units", Body::kBiped, Colour::Hex(0x2fb5a4), Colour::Hex(0xf0a050), Gear::kStaff, Hat::kHood,     Special::kHeal,  60, 76,   46},
+  {"shaman",      "t3units", Body::kBiped, Colour::Hex(0x2fb5a4), Colour::Hex(0xf0a050), Gear::kStaff, Hat::kHood,     Special::kHeal,  60, 88,   46},
   {"golem",       "t3units", Body::kBiped, Colour::Hex(0x6f767d), Colour::Hex(0xe0559c), Gear::kNone,  Hat::kCrystals, Special::kRoar,  80, 92,   60},
 };
 // clang-format on
