@@ -185,6 +185,10 @@ void WriteUiPartsArt(const DataTree& tree) {
   PictureFolder folder(tree, "td/data/ui_parts");
   for (const UiLayer& layer : UiParts()) folder.Add(layer.name, layer.x, layer.y, layer.draw());
   folder.Finish();
+  // The gem's shadow is also read as a layer of a picture folder of its own.
+  PictureFolder shadows(tree, "td/shadows");
+  shadows.Add("shadows/money_shadow", 0, 0, ShadowShape(28, 10, false));
+  shadows.Finish();
   const std::vector<uint8_t> income = DiscIcon(28, kCoin.Darker(0.3), Pictogram::kCoin).EncodePng();
   tree.WriteBytes("td/data/context/small_icons/income.png", income.data(), income.size());
   WriteSpellIcons(tree);
