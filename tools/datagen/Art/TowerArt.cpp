@@ -10,10 +10,10 @@
 //   layer                 place                size       drawn
 //   G/base_point/00       the spot centre      1 x 1      clear point (anchor)
 //   G/s_point/00          the muzzle           1 x 1      clear point: shots leave here
-//   G/idle/00..07         (0, 0)               112 x 152  idle loop (flags, smoke, glow)
-//   G/blast/00..05        (0, 0)               112 x 152  firing
+//   G/idle/00..07         (0, 0)               128 x 168  idle loop (flags, smoke, glow)
+//   G/blast/00..05        (0, 0)               128 x 168  firing
 // Layers of a rotating tier G (facing d = 0..31, d = 31 - facing / 11.25):
-//   G/000..127            (0, 0)               112 x 152  facing d, recoil frame r at d x 4 + r
+//   G/000..127            (0, 0)               128 x 168  facing d, recoil frame r at d x 4 + r
 //   G/base_point/00       the spot centre      1 x 1      clear point (anchor)
 //   G/s_point/00..31      muzzle, see below    1 x 1      frame k holds facing (32 - k) mod 32, x mirrored
 #include "Canvas.h"
@@ -30,8 +30,8 @@ namespace {
 
 using namespace palette;
 
-constexpr int kWidth = 112, kHeight = 152;
-constexpr double kAnchorX = kWidth / 2.0, kAnchorY = 128;
+constexpr int kWidth = 128, kHeight = 168;
+constexpr double kAnchorX = kWidth / 2.0, kAnchorY = 144;
 
 // A standing cylinder seen from above at an angle: lit on the left.
 void Cylinder(Canvas& c, double cx, double bottom, double rx, double height, const Colour& colour) {
@@ -191,15 +191,15 @@ void Dart(Canvas& c, const Look& l) {
     // Roof on two poles.
     c.Limb(kAnchorX - 24, deck - 12, kAnchorX - 24, deck - 34, 3, kWood);
     c.Limb(kAnchorX + 24, deck - 12, kAnchorX + 24, deck - 34, 3, kWood);
-    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX, deck - 56}});
+    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX, deck - 54}});
     c.Shaded(l.tier == 3 ? kWaterDeep : kLives);
     c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX + 30, deck - 25}, {kAnchorX - 30, deck - 25}});
     c.Shaded(kWoodDark);
   }
   if (l.tier == 3) {
-    c.Ellipse(kAnchorX, deck - 57, 4, 4);
+    c.Limb(kAnchorX, deck - 54, kAnchorX, deck - 62, 2, kGold);
+    c.Ellipse(kAnchorX, deck - 64, 4, 4);
     c.Shaded(kGold);
-    Flag(c, kAnchorX - 1, deck - 84, std::sin(l.t * 2 * M_PI), kGold);
     c.Polygon({{kAnchorX - 22, deck + 8}, {kAnchorX - 12, deck + 8}, {kAnchorX - 12, deck + 30}, {kAnchorX - 17, deck + 25},
                {kAnchorX - 22, deck + 30}});
     c.Shaded(kWaterDeep);
