@@ -27,7 +27,8 @@ using namespace palette;
 
 enum class Body { kBiped, kBeast, kFlyer, kBug };
 enum class Gear { kNone, kClub, kSword, kStaff };
-enum class Hat { kNone, kEars, kHood, kHelmet, kHorns, kCrystals };
+// kBones: a skull for a head and ribs on the body.
+enum class Hat { kNone, kEars, kHood, kHelmet, kHorns, kCrystals, kBones };
 enum class Special { kRoar, kRaise, kRise, kHeal, kOpen };
 
 struct UnitKind {
@@ -57,7 +58,7 @@ const UnitKind kKinds[] = {
   {"imp",         "t2units", Body::kFlyer, Colour::Hex(0xe0559c), Colour::Hex(0xf5e9c8), Gear::kNone,  Hat::kHorns,    Special::kRoar,  68, 84,   34},
   {"dragon",      "t2units", Body::kFlyer, Colour::Hex(0x7b4fc0), Colour::Hex(0xf08a24), Gear::kNone,  Hat::kHorns,    Special::kRoar,  116, 124, 60},
   {"necromancer", "t3units", Body::kBiped, Colour::Hex(0x4a2f73), Colour::Hex(0xe9e1c9), Gear::kStaff, Hat::kHood,     Special::kRaise, 64, 92,   50},
-  {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kNone,     Special::kRise,  56, 68,   44},
+  {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kBones,    Special::kRise,  56, 68,   44},
   {"shaman",      "t3units", Body::kBiped, Colour::Hex(0x2fb5a4), Colour::Hex(0xf0a050), Gear::kStaff, Hat::kHood,     Special::kHeal,  60, 88,   46},
   {"golem",       "t3units", Body::kBiped, Colour::Hex(0x6f767d), Colour::Hex(0xe0559c), Gear::kNone,  Hat::kCrystals, Special::kRoar,  80, 92,   60},
 };
@@ -138,8 +139,7 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
     c.Polygon({{fx - 3 * s, shoulder + 4 * s}, {fx + 1 * s, shoulder - 4 * s}, {fx + 5 * s, shoulder + 5 * s},
                {fx + 1 * s, shoulder + 12 * s}});
     c.Shaded(k.skin, 1.5);
-  } else if (k.main.r > 0.85 && k.main.g > 0.85) {
-    // Ribs for the skeleton.
+  } else if (k.hat == Hat::kBones) {
     for (int r = 0; r < 3; ++r) {
       c.Limb(fx - 5 * s, shoulder + (4 + r * 4) * s, fx + 5 * s, shoulder + (4 + r * 4) * s, 0.8 * s,
              k.main.Darker(0.35));
@@ -158,7 +158,7 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
   c.Ellipse(head.x, head.y, hr, hr);
   c.Shaded(k.skin);
   Eye(c, head.x + 3.5 * s, head.y - 1 * s, 2.2 * s);
-  if (k.main.r < 0.85 || k.main.g < 0.85) {
+  if (k.hat != Hat::kBones) {
     // Mouth, and a tusk for the horned and eared brutes.
     cairo_new_path(c.Cr());
     cairo_arc(c.Cr(), head.x + 3 * s, head.y + 2.5 * s, 2.6 * s, 0.2, M_PI * 0.8);
