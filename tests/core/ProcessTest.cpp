@@ -49,7 +49,7 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
 class StopSignal : public testing::TestWithParam<int> {};
 
 TEST_P(StopSignal, ProgramStopsWithExitCodeZero) {
-  const std::string home = std::string(OSTRANE_TEST_BINARY_DIR) + "/process_home";
+  const std::string home = (std::filesystem::temp_directory_path() / "process_home").string();
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
