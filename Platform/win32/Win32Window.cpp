@@ -357,6 +357,8 @@ HWND CreateWindowExW(DWORD, const wchar_t* className, const wchar_t* title, DWOR
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!(style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
   window->sdl = SDL_CreateWindow(WideToUtf8(window->title).c_str(), x, y, window->width, window->height, flags);
+  // A display lost during the creation leaves a window SDL can never end.
+  if (IsDisplayLost()) window->sdl = nullptr;
   if (!window->sdl) {
     const std::wstring text = L"window creation failed: " + Utf8ToWide(SDL_GetError()) + L"\n";
     OutputDebugStringW(text.c_str());
