@@ -46,7 +46,7 @@ const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironm
 // folder where running copies are found.
 fs::path OwnFolder() {
   const fs::path folder =
-      fs::path(OSTRANE_TEST_BINARY_DIR) / ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      fs::temp_directory_path() / ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::remove_all(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
