@@ -350,6 +350,33 @@ TEST_F(RenderDX9Fixture, RenderTargetRoundTrip) {
   delete target;
 }
 
+// A picture drawn into a target in a frame of its own (a layer built while
+// a level loads) must not leave that target behind for the next frame: its
+// clear belongs to the screen.
+TEST_F(RenderDX9Fixture, TargetFrameLeavesTheNextClearToTheScreen) {
+  RenderTarget* target = nullptr;
+  ASSERT_EQ(OE_OK, render.CreateRenderTarget(16, 16, &target, true));
+  ASSERT_TRUE(render.IsDeviceReady());
+  RenderState onTarget;
+  onTarget.mTarget = target->GetTexture();
+  ASSERT_EQ(OE_OK, render.BeginFrame());
+  render.SetTargetState(&onTarget);
+  const Color green(0, 1, 0, 1);
+  ASSERT_EQ(OE_OK, render.Clear(ClearTarget, &green, 1.0f, 0));
+  ASSERT_EQ(OE_OK, render.EndFrame());
+  ASSERT_EQ(OE_OK, render.Execute());
+
+  ASSERT_TRUE(render.IsDeviceReady());
+  const Color blue(0, 0, 1, 1);
+  ASSERT_EQ(OE_OK, render.Clear(ClearTarget, &blue, 1.0f, 0));
+  ASSERT_EQ(OE_OK, render.BeginFrame());
+  ASSERT_EQ(OE_OK, render.EndFrame());
+  ASSERT_EQ(OE_OK, render.Present());
+  ASSERT_EQ(OE_OK, render.Execute());
+  EXPECT_EQ(0xFF0000FFu, Shown()[5 * kWidth + 5]);
+  delete target;
+}
+
 // Loss in the middle of a run of frames: the lost frames are skipped with
 // one release, the reset frame too, and the frame after draws exactly what
 // was drawn before the loss.

@@ -203,6 +203,9 @@ OEResultEnum Render::EndFrame() {
   if (mIndexCache32) note(mIndexCache32->End());
   note(FlushDraw());
   note(mCommands.Put(uint32_t{OpEndScene}) ? OE_OK : OE_FAIL);
+  // Frames draw to the screen unless told otherwise: a target drawn in a
+  // frame of its own must not receive the next frame's clear.
+  mRequested.mTarget = nullptr;
   return result;
 }
 
