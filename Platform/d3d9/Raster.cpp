@@ -309,6 +309,38 @@ struct PlaneCoords {
   }
   __m128 U(int i) const { return _mm_add_ps(uBase, _mm_mul_ps(uStep, Offsets(i))); }
   __m128 V(int i) const { return _mm_add_ps(vBase, _mm_mul_ps(vStep, Offsets(i))); }
+  // Pixels i .. i + 7 (the AVX2 kernel's).
+  __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    const __m256 offsets =
+        _mm256_add_ps(_mm256_broadcastss_ps(dx0),
+                      _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))));
+    u = _mm256_add_ps(_mm256_broadcastss_ps(uBase), _mm256_mul_ps(_mm256_broadcastss_ps(uStep), offsets));
+    v = _mm256_add_ps(_mm256_broadcastss_ps(vBase), _mm256_mul_ps(_mm256_broadcastss_ps(vStep), offsets));
+  }
+};
+
+// One span over two triangles: pixels before `split` take `first`'s plane,
+// the others `second`'s. Each pixel's coordinates are made by its own
+// triangle's operations; the other plane's values are dropped.
+struct SplitCoords {
+  PlaneCoords first, second;
+  int split;
+  __m128 Pick(int i, __m128 a, __m128 b) const {
+    const __m128 takeA =
+        _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(split), _mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3))));
+    return _mm_or_ps(_mm_and_ps(takeA, a), _mm_andnot_ps(takeA, b));
+  }
+  __m128 U(int i) const { return Pick(i, first.U(i), second.U(i)); }
+  __m128 V(int i) const { return Pick(i, first.V(i), second.V(i)); }
+  __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    __m256 ua, va, ub, vb;
+    first.UV8(i, ua, va);
+    second.UV8(i, ub, vb);
+    const __m256 takeA = _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+        _mm256_set1_epi32(split), _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))));
+    u = _mm256_blendv_ps(ub, ua, takeA);
+    v = _mm256_blendv_ps(vb, va, takeA);
+  }
 };
 
 // Bilinear samples for pixels 0 .. n - 1 (n >= 4), four at a time; a span
@@ -526,22 +558,16 @@ OSTRANE_AVX2 __m256i TexelPairs(const uint32_t* a, const uint32_t* b, const uint
 // Eight pixels at a time with AVX2, for row planes. Each 128-bit half runs
 // the SSSE3 group's operations on its four pixels (shuffles stay inside
 // halves), so the samples are the same; a group of eight that touches the
-// texture's border goes through the SSSE3 group as two fours. Spans shorter
-// than eight take the four-wide kernel.
-template <Fold FU, Fold FV>
+// texture's border goes through the SSSE3 group as two fours. A span shorter
+// than eight is sampled as one eight of its row (lanes are independent and
+// every footprint is folded or clamped into the texture), so `out` must hold
+// eight samples.
+template <Fold FU, Fold FV, class Coords = PlaneCoords>
 __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, const Axis& ax, const Axis& ay,
-                                                        const PlaneCoords& uv, int n, uint32_t* out) {
-  if (n < 8) {
-    SampleLinearX4Ssse3<FU, FV>(tex, ax, ay, uv, n, out);
-    return;
-  }
+                                                        const Coords& uv, int n, uint32_t* out) {
   const LinearSetup k(tex);
   const __m256 w = _mm256_broadcastss_ps(k.w), h = _mm256_broadcastss_ps(k.h);
   const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
-  const __m256 uBase = _mm256_broadcastss_ps(uv.uBase), uStep = _mm256_broadcastss_ps(uv.uStep);
-  const __m256 vBase = _mm256_broadcastss_ps(uv.vBase), vStep = _mm256_broadcastss_ps(uv.vStep);
-  const __m256 dx0 = _mm256_broadcastss_ps(uv.dx0);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i lastX = _mm256_broadcastd_epi32(k.lastX), lastY = _mm256_broadcastd_epi32(k.lastY);
   const __m256i pitch8 = _mm256_broadcastd_epi32(k.pitch4);
   const __m256i zero8 = _mm256_setzero_si256();
@@ -565,9 +591,8 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
                                           8, 12, 12, 12, 12, 12, 12, 12, 12);
   int i = 0;
   for (;;) {
-    const __m256 offsets = _mm256_add_ps(dx0, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), lanes)));
-    const __m256 u = _mm256_add_ps(uBase, _mm256_mul_ps(uStep, offsets));
-    const __m256 v = _mm256_add_ps(vBase, _mm256_mul_ps(vStep, offsets));
+    __m256 u, v;
+    uv.UV8(i, u, v);
     const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
     const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, h), half), scale), half);
     const __m256i tu = FloorX8(fu), tv = FloorX8(fv);
@@ -840,7 +865,8 @@ void Rasterizer::Draw(const DrawState& state, Topology topology, const Vertex* v
   case Topology::TriangleList:
     for (uint32_t t = 0; t < primCount; ++t) {
       const uint32_t* tri = indices + 3 * t;
-      if (state.fastPaths && t + 1 < primCount && (TryQuad(state, tri, tri + 3) || TryRectQuad(state, tri, tri + 3))) {
+      if (state.fastPaths && t + 1 < primCount && (TryQuad(state, tri, tri + 3) || TryRectQuad(state, tri, tri + 3) ||
+                                                  TryPairQuad(state, tri, tri + 3))) {
         ++t;
         continue;
       }
@@ -1044,67 +1070,43 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   RasterSetup(state, s);
 }
 
-void Rasterizer::RasterSetup(const DrawState& state, const Setup& s) {
-  const ScreenVertex* const* v = s.v;
-  const int x0 = s.x0, x1 = s.x1, y0 = s.y0, y1 = s.y1;
-  const Setup::Edge* edges = s.edges;
-  const int attrCount = s.attrCount;
-  const bool perspective = s.perspective, flat = s.flat, needZ = s.needZ, minify = s.minify;
-  const uint32_t flatColor = s.flatColor;
-  const float* base = s.base;
-  const float* ddx = s.ddx;
-  const float* ddy = s.ddy;
-  const int zSlot = kAttrCount, wSlot = kAttrCount + 1;
-
-  float attrBuf[kAttrCount][kChunk];
-  float zBuf[kChunk];
-  float wBuf[kChunk];
-  const float* attrPtr[kAttrCount];
-  for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
-
-  // Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
-  // K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
-  // floor(K / |A|) is carried from row to row with its remainder: exact, and
-  // no division per row.
+// The pixel spans of a triangle's rows, top to bottom from its box's first
+// row. Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
+// K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
+// floor(K / |A|) is carried from row to row with its remainder: exact, and
+// no division per row.
+struct Rasterizer::Rows {
   struct Walk {
-    int sign = 0;     // sign of A; 0: horizontal edge
+    int sign = 0; // sign of A; 0: horizontal edge
     int64_t q = 0, r = 0, d = 1, sq = 0, sr = 0;
     int64_t rowTest = 0, rowStep = 0; // horizontal edges: B + bias, per row
   } walks[3];
-  for (int e = 0; e < 3; ++e) {
-    const Setup::Edge& E = edges[e];
-    Walk& W = walks[e];
-    const int64_t A = -E.dY * kSubPixel;
-    const int64_t B0 = E.dX * (static_cast<int64_t>(y0) * kSubPixel - E.Y) + E.dY * E.X;
-    if (A == 0) {
-      W.rowTest = B0 + E.bias;
-      W.rowStep = E.dX * kSubPixel;
-      continue;
+  int64_t x0, x1;
+  explicit Rows(const Setup& s) : x0(s.x0), x1(s.x1) {
+    for (int e = 0; e < 3; ++e) {
+      const Setup::Edge& E = s.edges[e];
+      Walk& W = walks[e];
+      const int64_t A = -E.dY * kSubPixel;
+      const int64_t B0 = E.dX * (static_cast<int64_t>(s.y0) * kSubPixel - E.Y) + E.dY * E.X;
+      if (A == 0) {
+        W.rowTest = B0 + E.bias;
+        W.rowStep = E.dX * kSubPixel;
+        continue;
+      }
+      W.sign = A > 0 ? 1 : -1;
+      W.d = A > 0 ? A : -A;
+      const int64_t K0 = -(B0 + E.bias);
+      W.q = FloorDiv(K0, W.d);
+      W.r = K0 - W.q * W.d;
+      const int64_t S = -E.dX * kSubPixel;
+      W.sq = FloorDiv(S, W.d);
+      W.sr = S - W.sq * W.d;
     }
-    W.sign = A > 0 ? 1 : -1;
-    W.d = A > 0 ? A : -A;
-    const int64_t K0 = -(B0 + E.bias);
-    W.q = FloorDiv(K0, W.d);
-    W.r = K0 - W.q * W.d;
-    const int64_t S = -E.dX * kSubPixel;
-    W.sq = FloorDiv(S, W.d);
-    W.sr = S - W.sq * W.d;
   }
-  // Affine texture coordinates are sampled straight from their planes.
-  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
-  // Flat-coloured bilinear sprites without depth go from the sampler to the
-  // blend directly, with the operations ShadeSpan applies to them.
-  const TextureView& tex = state.texture;
-  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
-  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
-  const bool lean = planeUv && flat && !needZ && tex.pixels && tex.width > 0 && tex.height > 0 &&
-                    (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
-                    (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
-                    ax.fold == ay.fold && ax.fold != Fold::Other;
-  const LeanSampler leanSample = PickLeanSampler(ax.fold);
-  uint32_t leanTexels[kChunk];
-  for (int py = y0; py <= y1; ++py) {
-    int64_t lo = x0, hi = x1;
+  // The span of the current row (lo > hi: none), then on to the next row.
+  void Next(int64_t& lo, int64_t& hi) {
+    lo = x0;
+    hi = x1;
     for (Walk& W : walks) {
       if (W.sign > 0) {
         lo = std::max(lo, W.q + 1);
@@ -1120,6 +1122,43 @@ void Rasterizer::RasterSetup(const DrawState& state, const Setup& s) {
       W.q += W.sq + carry;
       W.rowTest += W.rowStep;
     }
+  }
+};
+
+void Rasterizer::RasterSetup(const DrawState& state, const Setup& s) {
+  const ScreenVertex* const* v = s.v;
+  const int x0 = s.x0, x1 = s.x1, y0 = s.y0, y1 = s.y1;
+  const int attrCount = s.attrCount;
+  const bool perspective = s.perspective, flat = s.flat, needZ = s.needZ, minify = s.minify;
+  const uint32_t flatColor = s.flatColor;
+  const float* base = s.base;
+  const float* ddx = s.ddx;
+  const float* ddy = s.ddy;
+  const int zSlot = kAttrCount, wSlot = kAttrCount + 1;
+
+  float attrBuf[kAttrCount][kChunk];
+  float zBuf[kChunk];
+  float wBuf[kChunk];
+  const float* attrPtr[kAttrCount];
+  for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
+
+  Rows rows(s);
+  // Affine texture coordinates are sampled straight from their planes.
+  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
+  // Flat-coloured bilinear sprites without depth go from the sampler to the
+  // blend directly, with the operations ShadeSpan applies to them.
+  const TextureView& tex = state.texture;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  const bool lean = planeUv && flat && !needZ && tex.pixels && tex.width > 0 && tex.height > 0 &&
+                    (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
+                    (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
+                    ax.fold == ay.fold && ax.fold != Fold::Other;
+  const LeanSampler leanSample = PickLeanSampler(ax.fold);
+  uint32_t leanTexels[kChunk + 8];
+  for (int py = y0; py <= y1; ++py) {
+    int64_t lo, hi;
+    rows.Next(lo, hi);
     if (lo > hi) continue;
     if (py + kPrefetchRows <= y1) {
       // The rows below overlap this one's span, give or take the edge slopes.
@@ -1147,8 +1186,9 @@ void Rasterizer::RasterSetup(const DrawState& state, const Setup& s) {
       if (lean) {
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
         PrefetchSpan(dst, n);
-        // A span shorter than four is sampled as four pixels of its row (the
-        // sampler folds whatever lies outside the texture); the rest is unused.
+        // A span shorter than four is sampled as four pixels of its row (eight
+        // with AVX2; the sampler folds whatever lies outside the texture); the
+        // rest is unused.
         leanSample(tex, ax, ay, PlaneCoords(uv), std::max(n, 4), leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
@@ -1506,6 +1546,99 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       if (sa.flatColor != 0xFFFFFFFFu)
         for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], sa.flatColor);
       BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
+    }
+  }
+  return true;
+}
+
+bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
+  // The lean road's draws with clamped bilinear sampling on the AVX2 kernel,
+  // which reads every footprint's texel pairs directly.
+  if (!HasAvx2()) return false;
+  if (state.routine != PixelRoutine::TexMult && state.routine != PixelRoutine::TexMultColor2) return false;
+  const TextureView& tex = state.texture;
+  if (!tex.pixels || tex.width < 2 || tex.height < 2 || (state.zEnable && state.depth.values)) return false;
+  if (tex.pitch <= 0 || tex.pitch > INT16_MAX || tex.width > INT16_MAX || tex.height > INT16_MAX) return false;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  if (ax.fold != Fold::Clamp || ay.fold != Fold::Clamp) return false;
+  // Worth it only for triangles sharing an edge.
+  int shared = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) shared += t1[i] == t2[j];
+  if (shared < 2) return false;
+  for (const uint32_t* t : {t1, t2})
+    for (int i = 0; i < 3; ++i) {
+      const ScreenVertex& p = mScreen[t[i]];
+      // Pixel offsets from each first corner are exact in float wherever a
+      // span starts: corners and target well inside 2^14 pixels.
+      if (!p.ok || !(std::fabs(p.x) < 16384.0f && std::fabs(p.y) < 16384.0f)) return false;
+    }
+  if (mClip.right > 16384 || mClip.bottom > 16384) return false;
+  Setup sa, sb;
+  if (!MakeSetup(state, mScreen[t1[0]], mScreen[t1[1]], mScreen[t1[2]], sa) || sa.Empty()) return false;
+  if (!MakeSetup(state, mScreen[t2[0]], mScreen[t2[1]], mScreen[t2[2]], sb) || sb.Empty()) return false;
+  // One modulation for the whole row: both flat in the same colour.
+  if (!sa.flat || !sb.flat || sa.flatColor != sb.flatColor || sa.perspective || sb.perspective) return false;
+  if ((sa.minify ? state.sampler.minFilter : state.sampler.magFilter) <= kFilterPoint) return false;
+  if ((sb.minify ? state.sampler.minFilter : state.sampler.magFilter) <= kFilterPoint) return false;
+  mStats.triangles += 2;
+  ++mStats.pairedQuads;
+
+  // Row by row, the first triangle's span and then the second's, as the
+  // triangles one after the other would give each pixel. Side by side spans
+  // are sampled as one, every pixel from its own triangle's plane, and
+  // blended in one go.
+  Rows rowsA(sa), rowsB(sb);
+  const int ku = kAttrTex0, kv = kAttrTex0 + 1;
+  const int width = std::max(sa.x1, sb.x1) - std::min(sa.x0, sb.x0) + 1;
+  if (static_cast<int>(mRowTexels.size()) < width + 8) mRowTexels.resize(static_cast<size_t>(width) + 8);
+  uint32_t* texels = mRowTexels.data();
+  const uint32_t color = sa.flatColor;
+  auto plane = [&](const Setup& t, float dy, int64_t lo) {
+    return PlaneCoords(UvPlane{t.base[ku] + t.ddy[ku] * dy, t.ddx[ku], t.base[kv] + t.ddy[kv] * dy, t.ddx[kv],
+                               static_cast<float>(lo) - t.v[0]->x});
+  };
+  auto blend = [&](uint32_t* dst, int n) {
+    if (state.routine == PixelRoutine::TexMult) {
+      BlendSpan(state.blend, state.factors, texels, color, dst, n);
+    } else {
+      if (color != 0xFFFFFFFFu)
+        for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], color);
+      BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
+    }
+  };
+  const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
+  for (int py = yTop; py <= yBottom; ++py) {
+    int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
+    if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
+    if (py >= sb.y0 && py <= sb.y1) rowsB.Next(loB, hiB);
+    const bool hasA = loA <= hiA, hasB = loB <= hiB;
+    if (!hasA && !hasB) continue;
+    uint32_t* row = state.target.pixels + static_cast<size_t>(py) * state.target.pitch;
+    const float dyA = static_cast<float>(py) - sa.v[0]->y, dyB = static_cast<float>(py) - sb.v[0]->y;
+    if (hasA && hasB && (hiA + 1 == loB || hiB + 1 == loA)) {
+      const bool aLeft = hiA + 1 == loB;
+      const int64_t lo = aLeft ? loA : loB, hi = aLeft ? hiB : hiA;
+      const int n = static_cast<int>(hi - lo + 1);
+      const SplitCoords uv{aLeft ? plane(sa, dyA, lo) : plane(sb, dyB, lo), aLeft ? plane(sb, dyB, lo) : plane(sa, dyA, lo),
+                           static_cast<int>((aLeft ? loB : loA) - lo)};
+      PrefetchSpan(row + lo, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
+      blend(row + lo, n);
+      continue;
+    }
+    if (hasA) {
+      const int n = static_cast<int>(hiA - loA + 1);
+      PrefetchSpan(row + loA, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sa, dyA, loA), n, texels);
+      blend(row + loA, n);
+    }
+    if (hasB) {
+      const int n = static_cast<int>(hiB - loB + 1);
+      PrefetchSpan(row + loB, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sb, dyB, loB), n, texels);
+      blend(row + loB, n);
     }
   }
   return true;

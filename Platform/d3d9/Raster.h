@@ -134,6 +134,7 @@ public:
 
 private:
   struct Setup;
+  struct Rows;
   void PrepareVertices(const DrawState& state, const Vertex* vertices, uint32_t count);
   void Triangle(const DrawState& state, uint32_t i0, uint32_t i1, uint32_t i2);
   void TriangleClipped(const DrawState& state, const Vertex& a, const Vertex& b, const Vertex& c);
@@ -144,6 +145,8 @@ private:
   bool TryQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
   // Two triangles filling an axis-aligned rectangle with one shading.
   bool TryRectQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
+  // Two triangles walked row by row together, side by side spans as one.
+  bool TryPairQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
   void Line(const DrawState& state, uint32_t i0, uint32_t i1);
   void Point(const DrawState& state, uint32_t i0);
   // uv none: the texture coordinates are attrs[kAttrTex0], attrs[kAttrTex0 + 1].

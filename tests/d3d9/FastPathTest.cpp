@@ -276,9 +276,10 @@ std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster:
     for (int i = 0; i < 24; ++i) {
       const float cx = static_cast<float>(rng() % 11000) / 100.0f - 7.0f;
       const float cy = static_cast<float>(rng() % 9400) / 100.0f - 7.0f;
-      const int kind = static_cast<int>(rng() % 4);
+      const int kind = static_cast<int>(rng() % 5);
       // 0: unturned at a fractional place; 1: unturned, scaled, maybe
-      // mirrored; 2, 3: turned, 1 to 40 pixels across.
+      // mirrored; 2, 3: turned, 1 to 40 pixels across; 4: four loose
+      // corners (bent, crossed, the triangles overlapping).
       const float angle = kind >= 2 ? static_cast<float>(rng() % 6283) / 1000.0f : 0.0f;
       const float sx = kind == 0 ? 8.0f + static_cast<float>(rng() % 5) * 4.0f
                                  : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
@@ -295,7 +296,11 @@ std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster:
       const float uu[4] = {u0, u1, u1, u0}, vv[4] = {v0, v0, v1, v1};
       d3d9test::SpriteVertex q[4];
       for (int k = 0; k < 4; ++k) {
-        const float px = dx[k] * sx, py = dy[k] * sy;
+        float px = dx[k] * sx, py = dy[k] * sy;
+        if (kind == 4) {
+          px = static_cast<float>(rng() % 2000) / 100.0f - 10.0f;
+          py = static_cast<float>(rng() % 2000) / 100.0f - 10.0f;
+        }
         q[k] = {cx + px * c - py * s, cy + px * s + py * c, 0, 1, shaded ? colors[rng() % 5] : color, specular,
                 uu[k], vv[k]};
       }
@@ -318,6 +323,7 @@ TEST(FastPath, SmallTurnedAndScaledQuadsMatchTheGeneralPath) {
     const std::vector<uint32_t> fast = DrawSmallQuadScene(true, seed, fastStats);
     const std::vector<uint32_t> general = DrawSmallQuadScene(false, seed, generalStats);
     EXPECT_GT(fastStats.rectQuads, 50u) << "the scene must exercise the rectangle road";
+    if (__builtin_cpu_supports("avx2")) EXPECT_GT(fastStats.pairedQuads, 40u) << "and the paired road";
     EXPECT_EQ(0u, generalStats.rectQuads + generalStats.pairedQuads + generalStats.blitQuads);
     int differing = 0;
     for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
