@@ -1104,7 +1104,7 @@ struct Rasterizer::Rows {
     }
   }
   // The span of the current row (lo > hi: none), then on to the next row.
-  void Next(int64_t& lo, int64_t& hi) {
+  __attribute__((always_inline)) void Next(int64_t& lo, int64_t& hi) {
     lo = x0;
     hi = x1;
     for (Walk& W : walks) {
