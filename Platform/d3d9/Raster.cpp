@@ -599,7 +599,8 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
     const __m256i x0 = _mm256_srai_epi32(tu, 8), y0 = _mm256_srai_epi32(tv, 8);
     const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
                                             _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
-    if (clampPairs || _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0) {
+    const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
+    if (clampPairs || inside) {
       // Clamped footprints read the pair at the clamped corner, then take
       // the texel clamping picks for both sides: the texels folding reads.
       const __m256i cx = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX) : x0;
@@ -618,7 +619,7 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
       __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
       __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
       __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
-      if (clampPairs) {
+      if (clampPairs && !inside) { // inside the texture clamping picks nothing
         const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
         const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
         ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
@@ -722,10 +723,34 @@ void SampleSpanPlane(const TextureView& tex, const Sampler& s, const UvPlane& pl
 // out[i] = LerpPixel(a[i], b[i], f) with one weight for the whole row: the
 // vertical step of a bilinear sample, or the horizontal one where every
 // pixel sits at the same texel fraction.
+// Eight at a time, the same 16-bit arithmetic in each 128-bit half.
+__attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t f, int n,
+                                                 uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f)), g16 = _mm256_set1_epi16(static_cast<short>(256 - f));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), g16),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), f16)),
+                         round),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), g16),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), f16)),
+                         round),
+        8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t f, int n, uint32_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i f16 = _mm_set1_epi16(static_cast<short>(f)), g16 = _mm_set1_epi16(static_cast<short>(256 - f));
-  int i = 0;
+  int i = n >= 8 && HasAvx2() ? LerpRowsAvx2(a, b, f, n, out) : 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
