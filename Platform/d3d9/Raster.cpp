@@ -1526,7 +1526,28 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   if (separable) {
     mTaps.resize(static_cast<size_t>(n));
     const float rbU = sa.base[ku] + sa.ddy[ku] * (static_cast<float>(y0) - v0y);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    {
+      // Four columns at a time, the scalar loop's operations lane by lane.
+      const __m128 rb4 = _mm_set1_ps(rbU), step4 = _mm_set1_ps(sa.ddx[ku]), v0x4 = _mm_set1_ps(v0x);
+      const __m128 w4 = _mm_set1_ps(w), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+      const __m128i one = _mm_set1_epi32(1), lanes = _mm_setr_epi32(0, 1, 2, 3), mask8 = _mm_set1_epi32(255);
+      const bool clamp = ax.fold == Fold::Clamp;
+      for (; i + 4 <= n; i += 4) {
+        const __m128 off = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x0 + i), lanes)), v0x4);
+        const __m128 u = _mm_add_ps(rb4, _mm_mul_ps(step4, off));
+        const __m128i tu = FloorX4(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u, w4), half), scale), half));
+        const __m128i c = _mm_srai_epi32(tu, 8);
+        alignas(16) int32_t a[4], b[4], f[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(a),
+                        clamp ? FoldX4<Fold::Clamp>(c, ax) : FoldX4<Fold::WrapPow2>(c, ax));
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), clamp ? FoldX4<Fold::Clamp>(_mm_add_epi32(c, one), ax)
+                                                             : FoldX4<Fold::WrapPow2>(_mm_add_epi32(c, one), ax));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f), _mm_and_si128(tu, mask8));
+        for (int k = 0; k < 4; ++k) mTaps[i + k] = ColumnTap{a[k], b[k], f[k]};
+      }
+    }
+    for (; i < n; ++i) {
       const float u = rbU + sa.ddx[ku] * (static_cast<float>(x0 + i) - v0x);
       const int tu = FloorToInt((u * w - 0.5f) * 256.0f + 0.5f);
       const int c = tu >> 8;
