@@ -259,6 +259,7 @@ std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster:
   RECT scissor{3, 2, 90, 75};
   fx.Device()->SetScissorRect(&scissor);
   static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0, 0x20FF00FF, 0x00FFFFFF};
+  std::vector<uint32_t> out;
   for (int batch = 0; batch < 72; ++batch) {
     fx.Device()->SetTexture(0, textures[batch % 3]);
     fx.SetBlendMode((batch / 3) % 3);
@@ -278,11 +279,12 @@ std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster:
       const float cy = static_cast<float>(rng() % 9400) / 100.0f - 7.0f;
       const int kind = static_cast<int>(rng() % 5);
       // 0: unturned at a fractional place; 1: unturned, scaled, maybe
-      // mirrored; 2, 3: turned, 1 to 40 pixels across; 4: four loose
+      // mirrored; 2: turned, 1 to 40 pixels across; 3: turned, 30 to 70; 4: four loose
       // corners (bent, crossed, the triangles overlapping).
       const float angle = kind >= 2 ? static_cast<float>(rng() % 6283) / 1000.0f : 0.0f;
-      const float sx = kind == 0 ? 8.0f + static_cast<float>(rng() % 5) * 4.0f
-                                 : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
+      const float sx = kind == 0   ? 8.0f + static_cast<float>(rng() % 5) * 4.0f
+                       : kind == 3 ? 30.0f + static_cast<float>(rng() % 400) / 10.0f // larger than a small pair
+                                   : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
       const float sy = kind == 0 ? sx : rng() % 2 ? sx : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
       const float c = std::cos(angle), s = std::sin(angle);
       const bool shaded = rng() % 5 == 0; // a colour per corner
@@ -307,9 +309,10 @@ std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster:
       fx.AddVertexQuad(q);
     }
     EXPECT_EQ(D3D_OK, fx.FlushQuads());
+    // Every batch's picture counts: later batches would cover earlier ones.
+    out.insert(out.end(), fx.Pixels(), fx.Pixels() + 96 * 80);
   }
   stats = fx.Device()->RasterStats();
-  std::vector<uint32_t> out(fx.Pixels(), fx.Pixels() + 96 * 80);
   fx.Device()->SetTexture(0, nullptr);
   for (IDirect3DTexture9* t : textures) t->Release();
   return out;
@@ -323,7 +326,9 @@ TEST(FastPath, SmallTurnedAndScaledQuadsMatchTheGeneralPath) {
     const std::vector<uint32_t> fast = DrawSmallQuadScene(true, seed, fastStats);
     const std::vector<uint32_t> general = DrawSmallQuadScene(false, seed, generalStats);
     EXPECT_GT(fastStats.rectQuads, 50u) << "the scene must exercise the rectangle road";
-    if (__builtin_cpu_supports("avx2")) EXPECT_GT(fastStats.pairedQuads, 40u) << "and the paired road";
+    if (__builtin_cpu_supports("avx2")) {
+      EXPECT_GT(fastStats.pairedQuads, 40u) << "and the paired road";
+    }
     EXPECT_EQ(0u, generalStats.rectQuads + generalStats.pairedQuads + generalStats.blitQuads);
     int differing = 0;
     for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
