@@ -1655,6 +1655,7 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
     }
   };
   const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
+  const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
   for (int py = yTop; py <= yBottom; ++py) {
     int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
     if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
@@ -1662,6 +1663,14 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
     const bool hasA = loA <= hiA, hasB = loB <= hiB;
     if (!hasA && !hasB) continue;
     uint32_t* row = state.target.pixels + static_cast<size_t>(py) * state.target.pitch;
+    if (py + kPrefetchRows <= yBottom) {
+      // As the single triangles do: the rows below lie around this one's spans.
+      const int64_t first = hasA && hasB ? std::min(loA, loB) : hasA ? loA : loB;
+      const int64_t last = hasA && hasB ? std::max(hiA, hiB) : hasA ? hiA : hiB;
+      const int64_t plo = std::max<int64_t>(xLeft, first - 8), phi = std::min<int64_t>(xRight, last + 8);
+      if (plo <= phi)
+        PrefetchSpan(row + static_cast<size_t>(kPrefetchRows) * state.target.pitch + plo, static_cast<int>(phi - plo + 1));
+    }
     const float dyA = static_cast<float>(py) - sa.v[0]->y, dyB = static_cast<float>(py) - sb.v[0]->y;
     if (hasA && hasB && (hiA + 1 == loB || hiB + 1 == loA)) {
       const bool aLeft = hiA + 1 == loB;
