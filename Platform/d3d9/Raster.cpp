@@ -309,6 +309,38 @@ struct PlaneCoords {
   }
   __m128 U(int i) const { return _mm_add_ps(uBase, _mm_mul_ps(uStep, Offsets(i))); }
   __m128 V(int i) const { return _mm_add_ps(vBase, _mm_mul_ps(vStep, Offsets(i))); }
+  // Pixels i .. i + 7 (the AVX2 kernel's).
+  __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    const __m256 offsets =
+        _mm256_add_ps(_mm256_broadcastss_ps(dx0),
+                      _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))));
+    u = _mm256_add_ps(_mm256_broadcastss_ps(uBase), _mm256_mul_ps(_mm256_broadcastss_ps(uStep), offsets));
+    v = _mm256_add_ps(_mm256_broadcastss_ps(vBase), _mm256_mul_ps(_mm256_broadcastss_ps(vStep), offsets));
+  }
+};
+
+// One span over two triangles: pixels before `split` take `first`'s plane,
+// the others `second`'s. Each pixel's coordinates are made by its own
+// triangle's operations; the other plane's values are dropped.
+struct SplitCoords {
+  PlaneCoords first, second;
+  int split;
+  __m128 Pick(int i, __m128 a, __m128 b) const {
+    const __m128 takeA =
+        _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(split), _mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3))));
+    return _mm_or_ps(_mm_and_ps(takeA, a), _mm_andnot_ps(takeA, b));
+  }
+  __m128 U(int i) const { return Pick(i, first.U(i), second.U(i)); }
+  __m128 V(int i) const { return Pick(i, first.V(i), second.V(i)); }
+  __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    __m256 ua, va, ub, vb;
+    first.UV8(i, ua, va);
+    second.UV8(i, ub, vb);
+    const __m256 takeA = _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+        _mm256_set1_epi32(split), _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))));
+    u = _mm256_blendv_ps(ub, ua, takeA);
+    v = _mm256_blendv_ps(vb, va, takeA);
+  }
 };
 
 // Bilinear samples for pixels 0 .. n - 1 (n >= 4), four at a time; a span
@@ -526,22 +558,16 @@ OSTRANE_AVX2 __m256i TexelPairs(const uint32_t* a, const uint32_t* b, const uint
 // Eight pixels at a time with AVX2, for row planes. Each 128-bit half runs
 // the SSSE3 group's operations on its four pixels (shuffles stay inside
 // halves), so the samples are the same; a group of eight that touches the
-// texture's border goes through the SSSE3 group as two fours. Spans shorter
-// than eight take the four-wide kernel.
-template <Fold FU, Fold FV>
+// texture's border goes through the SSSE3 group as two fours. A span shorter
+// than eight is sampled as one eight of its row (lanes are independent and
+// every footprint is folded or clamped into the texture), so `out` must hold
+// eight samples.
+template <Fold FU, Fold FV, class Coords = PlaneCoords>
 __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, const Axis& ax, const Axis& ay,
-                                                        const PlaneCoords& uv, int n, uint32_t* out) {
-  if (n < 8) {
-    SampleLinearX4Ssse3<FU, FV>(tex, ax, ay, uv, n, out);
-    return;
-  }
+                                                        const Coords& uv, int n, uint32_t* out) {
   const LinearSetup k(tex);
   const __m256 w = _mm256_broadcastss_ps(k.w), h = _mm256_broadcastss_ps(k.h);
   const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
-  const __m256 uBase = _mm256_broadcastss_ps(uv.uBase), uStep = _mm256_broadcastss_ps(uv.uStep);
-  const __m256 vBase = _mm256_broadcastss_ps(uv.vBase), vStep = _mm256_broadcastss_ps(uv.vStep);
-  const __m256 dx0 = _mm256_broadcastss_ps(uv.dx0);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i lastX = _mm256_broadcastd_epi32(k.lastX), lastY = _mm256_broadcastd_epi32(k.lastY);
   const __m256i pitch8 = _mm256_broadcastd_epi32(k.pitch4);
   const __m256i zero8 = _mm256_setzero_si256();
@@ -565,16 +591,16 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
                                           8, 12, 12, 12, 12, 12, 12, 12, 12);
   int i = 0;
   for (;;) {
-    const __m256 offsets = _mm256_add_ps(dx0, _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), lanes)));
-    const __m256 u = _mm256_add_ps(uBase, _mm256_mul_ps(uStep, offsets));
-    const __m256 v = _mm256_add_ps(vBase, _mm256_mul_ps(vStep, offsets));
+    __m256 u, v;
+    uv.UV8(i, u, v);
     const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
     const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, h), half), scale), half);
     const __m256i tu = FloorX8(fu), tv = FloorX8(fv);
     const __m256i x0 = _mm256_srai_epi32(tu, 8), y0 = _mm256_srai_epi32(tv, 8);
     const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
                                             _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
-    if (clampPairs || _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0) {
+    const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
+    if (clampPairs || inside) {
       // Clamped footprints read the pair at the clamped corner, then take
       // the texel clamping picks for both sides: the texels folding reads.
       const __m256i cx = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX) : x0;
@@ -593,7 +619,7 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
       __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
       __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
       __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
-      if (clampPairs) {
+      if (clampPairs && !inside) { // inside the texture clamping picks nothing
         const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
         const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
         ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
@@ -693,6 +719,111 @@ void SampleSpanPlane(const TextureView& tex, const Sampler& s, const UvPlane& pl
   SampleSpan(tex, s, u, v, n, minify, out);
 }
 
+
+// out[i] = LerpPixel(a[i], b[i], f) with one weight for the whole row: the
+// vertical step of a bilinear sample, or the horizontal one where every
+// pixel sits at the same texel fraction.
+// Eight at a time, the same 16-bit arithmetic in each 128-bit half.
+__attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t f, int n,
+                                                 uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f)), g16 = _mm256_set1_epi16(static_cast<short>(256 - f));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), g16),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), f16)),
+                         round),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), g16),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), f16)),
+                         round),
+        8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t f, int n, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i f16 = _mm_set1_epi16(static_cast<short>(f)), g16 = _mm_set1_epi16(static_cast<short>(256 - f));
+  int i = n >= 8 && HasAvx2() ? LerpRowsAvx2(a, b, f, n, out) : 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = Lerp16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), g16, f16);
+    const __m128i hi = Lerp16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), g16, f16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) out[i] = LerpPixel(a[i], b[i], f);
+}
+
+// out[i] = LerpPixel(row[taps[i].a], row[taps[i].b], taps[i].f).
+void LerpColumns(const uint32_t* row, const ColumnTap* taps, int n, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi16(256);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const ColumnTap* t = taps + i;
+    const __m128i va = _mm_setr_epi32(static_cast<int>(row[t[0].a]), static_cast<int>(row[t[1].a]),
+                                      static_cast<int>(row[t[2].a]), static_cast<int>(row[t[3].a]));
+    const __m128i vb = _mm_setr_epi32(static_cast<int>(row[t[0].b]), static_cast<int>(row[t[1].b]),
+                                      static_cast<int>(row[t[2].b]), static_cast<int>(row[t[3].b]));
+    __m128i fLo, fHi;
+    SpreadWeights(_mm_setr_epi32(t[0].f, t[1].f, t[2].f, t[3].f), fLo, fHi);
+    const __m128i lo = Lerp16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), _mm_sub_epi16(w256, fLo), fLo);
+    const __m128i hi = Lerp16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), _mm_sub_epi16(w256, fHi), fHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) out[i] = LerpPixel(row[taps[i].a], row[taps[i].b], static_cast<uint32_t>(taps[i].f));
+}
+
+// One texture row filtered across the columns of a draw: the contiguous
+// run of equal fractions as row lerps, the rest (borders, scaled draws) by
+// their taps. The same LerpPixel as the sampler's first step.
+struct ColumnPlan {
+  const ColumnTap* taps;
+  int n;
+  int runBegin = 0, runEnd = 0; // taps[runBegin .. runEnd) read a, a + 1 at one fraction
+  ColumnPlan(const ColumnTap* t, int count) : taps(t), n(count) {
+    int i = 0;
+    while (i < n && taps[i].b != taps[i].a + 1) ++i;
+    int j = i + 1;
+    while (j < n && taps[j].a == taps[i].a + (j - i) && taps[j].b == taps[j].a + 1 && taps[j].f == taps[i].f) ++j;
+    if (i < n && j - i >= 8) {
+      runBegin = i;
+      runEnd = j;
+    }
+  }
+  void Filter(const uint32_t* row, uint32_t* out) const {
+    if (runEnd > runBegin) {
+      LerpColumns(row, taps, runBegin, out);
+      const uint32_t* p = row + taps[runBegin].a;
+      LerpRows(p, p + 1, static_cast<uint32_t>(taps[runBegin].f), runEnd - runBegin, out + runBegin);
+      LerpColumns(row, taps + runEnd, n - runEnd, out + runEnd);
+    } else {
+      LerpColumns(row, taps, n, out);
+    }
+  }
+};
+
+using LeanSampler = void (*)(const TextureView&, const Axis&, const Axis&, const PlaneCoords&, int, uint32_t*);
+
+// The bilinear row-plane kernel for this processor and fold.
+LeanSampler PickLeanSampler(Fold fold) {
+  return HasAvx2()    ? (fold == Fold::Clamp ? SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>
+                                             : SampleLinearX8Avx2<Fold::WrapPow2, Fold::WrapPow2>)
+         : HasSsse3() ? (fold == Fold::Clamp ? SampleLinearX4Ssse3<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                             : SampleLinearX4Ssse3<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>)
+                      : (fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
+                                             : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>);
+}
+
+inline int Fold1(const Axis& a, int i) {
+  return a.fold == Fold::Clamp ? FoldIndex<Fold::Clamp>(a, i) : FoldIndex<Fold::WrapPow2>(a, i);
+}
 } // namespace
 
 void Rasterizer::SampleSpanForTest(const TextureView& tex, const Sampler& s, const float* u, const float* v, int n,
@@ -759,7 +890,8 @@ void Rasterizer::Draw(const DrawState& state, Topology topology, const Vertex* v
   case Topology::TriangleList:
     for (uint32_t t = 0; t < primCount; ++t) {
       const uint32_t* tri = indices + 3 * t;
-      if (state.fastPaths && t + 1 < primCount && TryQuad(state, tri, tri + 3)) {
+      if (state.fastPaths && t + 1 < primCount && (TryQuad(state, tri, tri + 3) || TryRectQuad(state, tri, tri + 3) ||
+                                                  TryPairQuad(state, tri, tri + 3))) {
         ++t;
         continue;
       }
@@ -827,34 +959,68 @@ void Rasterizer::TriangleClipped(const DrawState& state, const Vertex& a, const 
   for (int i = 1; i + 1 < n; ++i) RasterTriangle(state, sv[0], sv[i], sv[i + 1]);
 }
 
-void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, const ScreenVertex& bIn,
-                                const ScreenVertex& cIn) {
+// Everything a triangle's pixels are made from: its corners in drawing
+// order, its clipped box and edges, and its attribute planes.
+struct Rasterizer::Setup {
+  const ScreenVertex* v[3] = {};
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  struct Edge {
+    int64_t dX, dY, X, Y, bias;
+  } edges[3];
+  int attrCount = 0;
+  bool perspective = false, flat = false, needZ = false, minify = false;
+  uint32_t flatColor = 0;
+  float base[kAttrCount + 2] = {}, ddx[kAttrCount + 2] = {}, ddy[kAttrCount + 2] = {};
+
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+  // The same value for every pixel, whichever of the two setups makes it:
+  // the same first corner, flags and planes, bit for bit.
+  bool ShadesLike(const Setup& o) const {
+    if (v[0]->x != o.v[0]->x || v[0]->y != o.v[0]->y || attrCount != o.attrCount || perspective != o.perspective ||
+        flat != o.flat || needZ != o.needZ || minify != o.minify || flatColor != o.flatColor)
+      return false;
+    auto same = [&](int k) {
+      return std::memcmp(&base[k], &o.base[k], sizeof(float)) == 0 &&
+             std::memcmp(&ddx[k], &o.ddx[k], sizeof(float)) == 0 &&
+             std::memcmp(&ddy[k], &o.ddy[k], sizeof(float)) == 0;
+    };
+    for (int k = flat ? kAttrTex0 : 0; k < attrCount; ++k)
+      if (!same(k)) return false;
+    if (needZ && !same(kAttrCount)) return false;
+    if (perspective && !same(kAttrCount + 1)) return false;
+    return true;
+  }
+};
+
+// 0: nothing to draw and not counted (no area, culled); 1: counted, set up
+// unless its box is empty.
+int Rasterizer::MakeSetup(const DrawState& state, const ScreenVertex& a, const ScreenVertex& bIn,
+                          const ScreenVertex& cIn, Setup& s) const {
   int64_t area = (bIn.X - a.X) * (cIn.Y - a.Y) - (bIn.Y - a.Y) * (cIn.X - a.X);
-  if (area == 0) return;
+  if (area == 0) return 0;
   // Positive area is clockwise on screen (y down).
-  if (state.cull == kCullCCW && area < 0) return;
-  if (state.cull == kCullCW && area > 0) return;
-  const ScreenVertex* v[3] = {&a, &bIn, &cIn};
+  if (state.cull == kCullCCW && area < 0) return 0;
+  if (state.cull == kCullCW && area > 0) return 0;
+  const ScreenVertex** v = s.v;
+  v[0] = &a;
+  v[1] = &bIn;
+  v[2] = &cIn;
   if (area < 0) std::swap(v[1], v[2]);
-  ++mStats.triangles;
 
   int64_t minX = std::min({v[0]->X, v[1]->X, v[2]->X});
   int64_t maxX = std::max({v[0]->X, v[1]->X, v[2]->X});
   int64_t minY = std::min({v[0]->Y, v[1]->Y, v[2]->Y});
   int64_t maxY = std::max({v[0]->Y, v[1]->Y, v[2]->Y});
-  int x0 = static_cast<int>(std::max<int64_t>(mClip.left, CeilDiv(minX, kSubPixel)));
-  int x1 = static_cast<int>(std::min<int64_t>(mClip.right - 1, FloorDiv(maxX, kSubPixel)));
-  int y0 = static_cast<int>(std::max<int64_t>(mClip.top, CeilDiv(minY, kSubPixel)));
-  int y1 = static_cast<int>(std::min<int64_t>(mClip.bottom - 1, FloorDiv(maxY, kSubPixel)));
-  if (x0 > x1 || y0 > y1) return;
+  s.x0 = static_cast<int>(std::max<int64_t>(mClip.left, CeilDiv(minX, kSubPixel)));
+  s.x1 = static_cast<int>(std::min<int64_t>(mClip.right - 1, FloorDiv(maxX, kSubPixel)));
+  s.y0 = static_cast<int>(std::max<int64_t>(mClip.top, CeilDiv(minY, kSubPixel)));
+  s.y1 = static_cast<int>(std::min<int64_t>(mClip.bottom - 1, FloorDiv(maxY, kSubPixel)));
+  if (s.Empty()) return 1;
 
-  struct Edge {
-    int64_t dX, dY, X, Y, bias;
-  } edges[3];
   for (int e = 0; e < 3; ++e) {
     const ScreenVertex* p = v[e];
     const ScreenVertex* q = v[(e + 1) % 3];
-    Edge& E = edges[e];
+    Setup::Edge& E = s.edges[e];
     E.dX = q->X - p->X;
     E.dY = q->Y - p->Y;
     E.X = p->X;
@@ -865,18 +1031,21 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   }
 
   // Attribute planes relative to vertex 0, in pixels.
-  const int attrCount = AttrsUsed(state.routine);
-  const bool perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+  const int attrCount = s.attrCount = AttrsUsed(state.routine);
+  const bool perspective = s.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
   // A triangle of one colour shades with that colour as given, whatever the
   // interpolation would round to.
   bool flat = true;
   for (int k = 0; k < 4; ++k) flat = flat && v[0]->attr[k] == v[1]->attr[k] && v[0]->attr[k] == v[2]->attr[k];
-  const uint32_t flatColor =
+  s.flat = flat;
+  s.flatColor =
       flat ? Pack(ToByte(v[0]->attr[3]), ToByte(v[0]->attr[0]), ToByte(v[0]->attr[1]), ToByte(v[0]->attr[2])) : 0;
   const double ex1 = v[1]->x - v[0]->x, ey1 = v[1]->y - v[0]->y;
   const double ex2 = v[2]->x - v[0]->x, ey2 = v[2]->y - v[0]->y;
   const double det = ex1 * ey2 - ex2 * ey1;
-  float base[kAttrCount + 2] = {}, ddx[kAttrCount + 2] = {}, ddy[kAttrCount + 2] = {};
+  float* base = s.base;
+  float* ddx = s.ddx;
+  float* ddy = s.ddy;
   auto plane = [&](int k, double f0, double f1, double f2) {
     double d1 = f1 - f0, d2 = f2 - f0;
     base[k] = static_cast<float>(f0);
@@ -885,7 +1054,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   };
   // A flat triangle's colour planes and a depth-less draw's z plane are
   // never read.
-  const bool needZ = state.zEnable && state.depth.values;
+  const bool needZ = s.needZ = state.zEnable && state.depth.values;
   for (int k = flat ? kAttrTex0 : 0; k < attrCount; ++k) {
     if (perspective)
       plane(k, v[0]->attr[k] * v[0]->rhw, v[1]->attr[k] * v[1]->rhw, v[2]->attr[k] * v[2]->rhw);
@@ -896,7 +1065,7 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
   if (needZ) plane(zSlot, v[0]->z, v[1]->z, v[2]->z);
   if (perspective) plane(wSlot, v[0]->rhw, v[1]->rhw, v[2]->rhw);
 
-  bool minify = false;
+  s.minify = false;
   if (state.routine != PixelRoutine::Color && state.texture.pixels) {
     // Texture footprint from the unweighted coordinate planes.
     auto grad = [&](int k, double& gx, double& gy) {
@@ -912,64 +1081,57 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
     vx *= state.texture.height;
     vy *= state.texture.height;
     double rho = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
-    minify = rho > 1.0;
+    s.minify = rho > 1.0;
   }
+  return 1;
+}
 
-  float attrBuf[kAttrCount][kChunk];
-  float zBuf[kChunk];
-  float wBuf[kChunk];
-  const float* attrPtr[kAttrCount];
-  for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
+void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, const ScreenVertex& bIn,
+                                const ScreenVertex& cIn) {
+  Setup s;
+  if (!MakeSetup(state, a, bIn, cIn, s)) return;
+  ++mStats.triangles;
+  if (s.Empty()) return;
+  RasterSetup(state, s);
+}
 
-  // Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
-  // K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
-  // floor(K / |A|) is carried from row to row with its remainder: exact, and
-  // no division per row.
+// The pixel spans of a triangle's rows, top to bottom from its box's first
+// row. Per edge and row, pixel x is inside when A x > K(y), A = -dY * 256 and
+// K(y) = -(dX (y * 256 - Y) + dY X + bias). K falls by dX * 256 per row, so
+// floor(K / |A|) is carried from row to row with its remainder: exact, and
+// no division per row.
+struct Rasterizer::Rows {
   struct Walk {
-    int sign = 0;     // sign of A; 0: horizontal edge
+    int sign = 0; // sign of A; 0: horizontal edge
     int64_t q = 0, r = 0, d = 1, sq = 0, sr = 0;
     int64_t rowTest = 0, rowStep = 0; // horizontal edges: B + bias, per row
   } walks[3];
-  for (int e = 0; e < 3; ++e) {
-    const Edge& E = edges[e];
-    Walk& W = walks[e];
-    const int64_t A = -E.dY * kSubPixel;
-    const int64_t B0 = E.dX * (static_cast<int64_t>(y0) * kSubPixel - E.Y) + E.dY * E.X;
-    if (A == 0) {
-      W.rowTest = B0 + E.bias;
-      W.rowStep = E.dX * kSubPixel;
-      continue;
+  int64_t x0, x1;
+  explicit Rows(const Setup& s) : x0(s.x0), x1(s.x1) {
+    for (int e = 0; e < 3; ++e) {
+      const Setup::Edge& E = s.edges[e];
+      Walk& W = walks[e];
+      const int64_t A = -E.dY * kSubPixel;
+      const int64_t B0 = E.dX * (static_cast<int64_t>(s.y0) * kSubPixel - E.Y) + E.dY * E.X;
+      if (A == 0) {
+        W.rowTest = B0 + E.bias;
+        W.rowStep = E.dX * kSubPixel;
+        continue;
+      }
+      W.sign = A > 0 ? 1 : -1;
+      W.d = A > 0 ? A : -A;
+      const int64_t K0 = -(B0 + E.bias);
+      W.q = FloorDiv(K0, W.d);
+      W.r = K0 - W.q * W.d;
+      const int64_t S = -E.dX * kSubPixel;
+      W.sq = FloorDiv(S, W.d);
+      W.sr = S - W.sq * W.d;
     }
-    W.sign = A > 0 ? 1 : -1;
-    W.d = A > 0 ? A : -A;
-    const int64_t K0 = -(B0 + E.bias);
-    W.q = FloorDiv(K0, W.d);
-    W.r = K0 - W.q * W.d;
-    const int64_t S = -E.dX * kSubPixel;
-    W.sq = FloorDiv(S, W.d);
-    W.sr = S - W.sq * W.d;
   }
-  // Affine texture coordinates are sampled straight from their planes.
-  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
-  // Flat-coloured bilinear sprites without depth go from the sampler to the
-  // blend directly, with the operations ShadeSpan applies to them.
-  const TextureView& tex = state.texture;
-  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
-  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
-  const bool lean = planeUv && flat && !needZ && tex.pixels && tex.width > 0 && tex.height > 0 &&
-                    (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
-                    (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
-                    ax.fold == ay.fold && ax.fold != Fold::Other;
-  const auto leanSample =
-      HasAvx2()    ? (ax.fold == Fold::Clamp ? SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>
-                                             : SampleLinearX8Avx2<Fold::WrapPow2, Fold::WrapPow2>)
-      : HasSsse3() ? (ax.fold == Fold::Clamp ? SampleLinearX4Ssse3<Fold::Clamp, Fold::Clamp, PlaneCoords>
-                                           : SampleLinearX4Ssse3<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>)
-                 : (ax.fold == Fold::Clamp ? SampleLinearX4<Fold::Clamp, Fold::Clamp, PlaneCoords>
-                                           : SampleLinearX4<Fold::WrapPow2, Fold::WrapPow2, PlaneCoords>);
-  uint32_t leanTexels[kChunk];
-  for (int py = y0; py <= y1; ++py) {
-    int64_t lo = x0, hi = x1;
+  // The span of the current row (lo > hi: none), then on to the next row.
+  __attribute__((always_inline)) void Next(int64_t& lo, int64_t& hi) {
+    lo = x0;
+    hi = x1;
     for (Walk& W : walks) {
       if (W.sign > 0) {
         lo = std::max(lo, W.q + 1);
@@ -985,6 +1147,43 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       W.q += W.sq + carry;
       W.rowTest += W.rowStep;
     }
+  }
+};
+
+void Rasterizer::RasterSetup(const DrawState& state, const Setup& s) {
+  const ScreenVertex* const* v = s.v;
+  const int x0 = s.x0, x1 = s.x1, y0 = s.y0, y1 = s.y1;
+  const int attrCount = s.attrCount;
+  const bool perspective = s.perspective, flat = s.flat, needZ = s.needZ, minify = s.minify;
+  const uint32_t flatColor = s.flatColor;
+  const float* base = s.base;
+  const float* ddx = s.ddx;
+  const float* ddy = s.ddy;
+  const int zSlot = kAttrCount, wSlot = kAttrCount + 1;
+
+  float attrBuf[kAttrCount][kChunk];
+  float zBuf[kChunk];
+  float wBuf[kChunk];
+  const float* attrPtr[kAttrCount];
+  for (int k = 0; k < kAttrCount; ++k) attrPtr[k] = attrBuf[k];
+
+  Rows rows(s);
+  // Affine texture coordinates are sampled straight from their planes.
+  const bool planeUv = state.fastPaths && !perspective && state.routine != PixelRoutine::Color;
+  // Flat-coloured bilinear sprites without depth go from the sampler to the
+  // blend directly, with the operations ShadeSpan applies to them.
+  const TextureView& tex = state.texture;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  const bool lean = planeUv && flat && !needZ && tex.pixels && tex.width > 0 && tex.height > 0 &&
+                    (minify ? state.sampler.minFilter : state.sampler.magFilter) > kFilterPoint &&
+                    (state.routine == PixelRoutine::TexMult || state.routine == PixelRoutine::TexMultColor2) &&
+                    ax.fold == ay.fold && ax.fold != Fold::Other;
+  const LeanSampler leanSample = PickLeanSampler(ax.fold);
+  uint32_t leanTexels[kChunk + 8];
+  for (int py = y0; py <= y1; ++py) {
+    int64_t lo, hi;
+    rows.Next(lo, hi);
     if (lo > hi) continue;
     if (py + kPrefetchRows <= y1) {
       // The rows below overlap this one's span, give or take the edge slopes.
@@ -1012,8 +1211,9 @@ void Rasterizer::RasterTriangle(const DrawState& state, const ScreenVertex& a, c
       if (lean) {
         uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + cx;
         PrefetchSpan(dst, n);
-        // A span shorter than four is sampled as four pixels of its row (the
-        // sampler folds whatever lies outside the texture); the rest is unused.
+        // A span shorter than four is sampled as four pixels of its row (eight
+        // with AVX2; the sampler folds whatever lies outside the texture); the
+        // rest is unused.
         leanSample(tex, ax, ay, PlaneCoords(uv), std::max(n, 4), leanTexels);
         if (state.routine == PixelRoutine::TexMult) {
           BlendSpan(state.blend, state.factors, leanTexels, flatColor, dst, n);
@@ -1245,6 +1445,256 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
     if (y + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
     BlendSpan(state.blend, state.factors, src, mod, dst, n);
+  }
+  return true;
+}
+
+bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
+  // Only the lean road's draws: flat-coloured bilinear sprites without depth.
+  if (state.routine != PixelRoutine::TexMult && state.routine != PixelRoutine::TexMultColor2) return false;
+  const TextureView& tex = state.texture;
+  if (!tex.pixels || tex.width <= 0 || tex.height <= 0 || (state.zEnable && state.depth.values)) return false;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  if (ax.fold != ay.fold || ax.fold == Fold::Other) return false;
+  // The triangles share the rectangle's diagonal, and their first corner.
+  if (t1[0] != t2[0]) return false;
+  int shared1[2], ns = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (t1[i] == t2[j] && ns < 2) shared1[ns++] = i;
+  if (ns != 2) return false;
+  const uint32_t s0 = t1[shared1[0]], s1 = t1[shared1[1]];
+  uint32_t u1 = t1[3 - shared1[0] - shared1[1]], u2 = t2[0];
+  for (int j = 0; j < 3; ++j)
+    if (t2[j] != s0 && t2[j] != s1) u2 = t2[j];
+  if (u1 == u2 || s0 == s1) return false;
+  const ScreenVertex* q[4] = {&mScreen[s0], &mScreen[s1], &mScreen[u1], &mScreen[u2]};
+  for (const ScreenVertex* p : q) {
+    if (!p->ok) return false;
+    // Pixel offsets from the first corner are exact in float wherever a
+    // span starts: corners and target well inside 2^14 pixels.
+    if (!(std::fabs(p->x) < 16384.0f && std::fabs(p->y) < 16384.0f)) return false;
+  }
+  if (mClip.right > 16384 || mClip.bottom > 16384) return false;
+  const ScreenVertex &A = *q[0], &C = *q[1], &B = *q[2], &D = *q[3];
+  if (A.X == C.X || A.Y == C.Y) return false;
+  const bool bOnAx = B.X == A.X && B.Y == C.Y;
+  const bool bOnCx = B.X == C.X && B.Y == A.Y;
+  if (!bOnAx && !bOnCx) return false;
+  if (bOnAx && !(D.X == C.X && D.Y == A.Y)) return false;
+  if (bOnCx && !(D.X == A.X && D.Y == C.Y)) return false;
+
+  // Both triangles must shade every pixel alike; then the pair is its
+  // rectangle (the diagonal's pixels belong to exactly one of them).
+  Setup sa, sb;
+  const int ra = MakeSetup(state, mScreen[t1[0]], mScreen[t1[1]], mScreen[t1[2]], sa);
+  const int rb = MakeSetup(state, mScreen[t2[0]], mScreen[t2[1]], mScreen[t2[2]], sb);
+  if (ra != rb) return false;
+  if (ra == 0) return true;
+  if (sa.Empty() != sb.Empty()) return false;
+  if (sa.Empty()) {
+    mStats.triangles += 2;
+    return true;
+  }
+  if (!sa.ShadesLike(sb) || sa.perspective || !sa.flat) return false;
+  if ((sa.minify ? state.sampler.minFilter : state.sampler.magFilter) <= kFilterPoint) return false;
+  mStats.triangles += 2;
+  ++mStats.rectQuads;
+
+  const ScreenVertex& L = A.X < C.X ? A : C;
+  const ScreenVertex& R = A.X < C.X ? C : A;
+  const ScreenVertex& T = A.Y < C.Y ? A : C;
+  const ScreenVertex& Bt = A.Y < C.Y ? C : A;
+  const int x0 = static_cast<int>(std::max<int64_t>(CeilDiv(L.X, kSubPixel), mClip.left));
+  const int x1 = static_cast<int>(std::min<int64_t>(CeilDiv(R.X, kSubPixel), mClip.right));
+  const int y0 = static_cast<int>(std::max<int64_t>(CeilDiv(T.Y, kSubPixel), mClip.top));
+  const int y1 = static_cast<int>(std::min<int64_t>(CeilDiv(Bt.Y, kSubPixel), mClip.bottom));
+  if (x0 >= x1 || y0 >= y1) return true;
+
+  const int n = x1 - x0;
+  const int ku = kAttrTex0, kv = kAttrTex0 + 1;
+  const float v0x = sa.v[0]->x, v0y = sa.v[0]->y;
+  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  if (static_cast<int>(mRowTexels.size()) < n + 8) mRowTexels.resize(static_cast<size_t>(n) + 8);
+  uint32_t* texels = mRowTexels.data();
+  // u follows x alone and v follows y alone: each column's footprint and
+  // weight hold for every row and each texture row is filtered across the
+  // columns once, for all the rows that read it. Same texels, same weights,
+  // the same two lerps per sample as the sampler's.
+  const bool separable = sa.ddy[ku] == 0.0f && sa.ddx[kv] == 0.0f;
+  if (separable) {
+    mTaps.resize(static_cast<size_t>(n));
+    const float rbU = sa.base[ku] + sa.ddy[ku] * (static_cast<float>(y0) - v0y);
+    int i = 0;
+    {
+      // Four columns at a time, the scalar loop's operations lane by lane.
+      const __m128 rb4 = _mm_set1_ps(rbU), step4 = _mm_set1_ps(sa.ddx[ku]), v0x4 = _mm_set1_ps(v0x);
+      const __m128 w4 = _mm_set1_ps(w), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+      const __m128i one = _mm_set1_epi32(1), lanes = _mm_setr_epi32(0, 1, 2, 3), mask8 = _mm_set1_epi32(255);
+      const bool clamp = ax.fold == Fold::Clamp;
+      for (; i + 4 <= n; i += 4) {
+        const __m128 off = _mm_sub_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x0 + i), lanes)), v0x4);
+        const __m128 u = _mm_add_ps(rb4, _mm_mul_ps(step4, off));
+        const __m128i tu = FloorX4(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u, w4), half), scale), half));
+        const __m128i c = _mm_srai_epi32(tu, 8);
+        alignas(16) int32_t a[4], b[4], f[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(a),
+                        clamp ? FoldX4<Fold::Clamp>(c, ax) : FoldX4<Fold::WrapPow2>(c, ax));
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), clamp ? FoldX4<Fold::Clamp>(_mm_add_epi32(c, one), ax)
+                                                             : FoldX4<Fold::WrapPow2>(_mm_add_epi32(c, one), ax));
+        _mm_store_si128(reinterpret_cast<__m128i*>(f), _mm_and_si128(tu, mask8));
+        for (int k = 0; k < 4; ++k) mTaps[i + k] = ColumnTap{a[k], b[k], f[k]};
+      }
+    }
+    for (; i < n; ++i) {
+      const float u = rbU + sa.ddx[ku] * (static_cast<float>(x0 + i) - v0x);
+      const int tu = FloorToInt((u * w - 0.5f) * 256.0f + 0.5f);
+      const int c = tu >> 8;
+      mTaps[i] = ColumnTap{Fold1(ax, c), Fold1(ax, c + 1), tu & 255};
+    }
+    for (auto& f : mFiltered) f.resize(static_cast<size_t>(n) + 8);
+    mFilteredRow[0] = mFilteredRow[1] = INT_MIN;
+  }
+  const ColumnPlan plan(mTaps.data(), separable ? n : 0);
+  auto filtered = [&](int ty, int keep) -> const uint32_t* {
+    for (int k = 0; k < 2; ++k)
+      if (mFilteredRow[k] == ty) return mFiltered[k].data();
+    const int k = mFilteredRow[0] == keep ? 1 : 0;
+    mFilteredRow[k] = ty;
+    plan.Filter(tex.pixels + static_cast<size_t>(ty) * tex.pitch, mFiltered[k].data());
+    return mFiltered[k].data();
+  };
+  const LeanSampler leanSample = PickLeanSampler(ax.fold);
+  for (int py = y0; py < y1; ++py) {
+    uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
+    if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
+    const float dy = static_cast<float>(py) - v0y;
+    const float rbV = sa.base[kv] + sa.ddy[kv] * dy;
+    if (separable) {
+      const float v = rbV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
+      const int tv = FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
+      const int ya = Fold1(ay, tv >> 8), yb = Fold1(ay, (tv >> 8) + 1);
+      const uint32_t* top = filtered(ya, INT_MIN);
+      const uint32_t* bottom = filtered(yb, ya);
+      LerpRows(top, bottom, static_cast<uint32_t>(tv & 255), n, texels);
+    } else {
+      const float rbU = sa.base[ku] + sa.ddy[ku] * dy;
+      for (int cx = 0; cx < n; cx += kChunk) {
+        const int m = std::min(kChunk, n - cx);
+        const UvPlane uv{rbU, sa.ddx[ku], rbV, sa.ddx[kv], static_cast<float>(x0 + cx) - v0x};
+        leanSample(tex, ax, ay, PlaneCoords(uv), std::max(m, 4), texels + cx);
+      }
+    }
+    if (state.routine == PixelRoutine::TexMult) {
+      BlendSpan(state.blend, state.factors, texels, sa.flatColor, dst, n);
+    } else {
+      if (sa.flatColor != 0xFFFFFFFFu)
+        for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], sa.flatColor);
+      BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
+    }
+  }
+  return true;
+}
+
+bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
+  // The lean road's draws with clamped bilinear sampling on the AVX2 kernel,
+  // which reads every footprint's texel pairs directly.
+  if (!HasAvx2()) return false;
+  if (state.routine != PixelRoutine::TexMult && state.routine != PixelRoutine::TexMultColor2) return false;
+  const TextureView& tex = state.texture;
+  if (!tex.pixels || tex.width < 2 || tex.height < 2 || (state.zEnable && state.depth.values)) return false;
+  if (tex.pitch <= 0 || tex.pitch > INT16_MAX || tex.width > INT16_MAX || tex.height > INT16_MAX) return false;
+  const Axis ax = MakeAxis(tex.width, state.sampler.addressU);
+  const Axis ay = MakeAxis(tex.height, state.sampler.addressV);
+  if (ax.fold != Fold::Clamp || ay.fold != Fold::Clamp) return false;
+  // Worth it only for triangles sharing an edge.
+  int shared = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) shared += t1[i] == t2[j];
+  if (shared < 2) return false;
+  for (const uint32_t* t : {t1, t2})
+    for (int i = 0; i < 3; ++i) {
+      const ScreenVertex& p = mScreen[t[i]];
+      // Pixel offsets from each first corner are exact in float wherever a
+      // span starts: corners and target well inside 2^14 pixels.
+      if (!p.ok || !(std::fabs(p.x) < 16384.0f && std::fabs(p.y) < 16384.0f)) return false;
+    }
+  if (mClip.right > 16384 || mClip.bottom > 16384) return false;
+  Setup sa, sb;
+  if (!MakeSetup(state, mScreen[t1[0]], mScreen[t1[1]], mScreen[t1[2]], sa) || sa.Empty()) return false;
+  if (!MakeSetup(state, mScreen[t2[0]], mScreen[t2[1]], mScreen[t2[2]], sb) || sb.Empty()) return false;
+  // One modulation for the whole row: both flat in the same colour.
+  if (!sa.flat || !sb.flat || sa.flatColor != sb.flatColor || sa.perspective || sb.perspective) return false;
+  if ((sa.minify ? state.sampler.minFilter : state.sampler.magFilter) <= kFilterPoint) return false;
+  if ((sb.minify ? state.sampler.minFilter : state.sampler.magFilter) <= kFilterPoint) return false;
+  mStats.triangles += 2;
+  ++mStats.pairedQuads;
+
+  // Row by row, the first triangle's span and then the second's, as the
+  // triangles one after the other would give each pixel. Side by side spans
+  // are sampled as one, every pixel from its own triangle's plane, and
+  // blended in one go.
+  Rows rowsA(sa), rowsB(sb);
+  const int ku = kAttrTex0, kv = kAttrTex0 + 1;
+  const int width = std::max(sa.x1, sb.x1) - std::min(sa.x0, sb.x0) + 1;
+  if (static_cast<int>(mRowTexels.size()) < width + 8) mRowTexels.resize(static_cast<size_t>(width) + 8);
+  uint32_t* texels = mRowTexels.data();
+  const uint32_t color = sa.flatColor;
+  auto plane = [&](const Setup& t, float dy, int64_t lo) {
+    return PlaneCoords(UvPlane{t.base[ku] + t.ddy[ku] * dy, t.ddx[ku], t.base[kv] + t.ddy[kv] * dy, t.ddx[kv],
+                               static_cast<float>(lo) - t.v[0]->x});
+  };
+  auto blend = [&](uint32_t* dst, int n) {
+    if (state.routine == PixelRoutine::TexMult) {
+      BlendSpan(state.blend, state.factors, texels, color, dst, n);
+    } else {
+      if (color != 0xFFFFFFFFu)
+        for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], color);
+      BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
+    }
+  };
+  const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
+  const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
+  for (int py = yTop; py <= yBottom; ++py) {
+    int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
+    if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
+    if (py >= sb.y0 && py <= sb.y1) rowsB.Next(loB, hiB);
+    const bool hasA = loA <= hiA, hasB = loB <= hiB;
+    if (!hasA && !hasB) continue;
+    uint32_t* row = state.target.pixels + static_cast<size_t>(py) * state.target.pitch;
+    if (py + kPrefetchRows <= yBottom) {
+      // As the single triangles do: the rows below lie around this one's spans.
+      const int64_t first = hasA && hasB ? std::min(loA, loB) : hasA ? loA : loB;
+      const int64_t last = hasA && hasB ? std::max(hiA, hiB) : hasA ? hiA : hiB;
+      const int64_t plo = std::max<int64_t>(xLeft, first - 8), phi = std::min<int64_t>(xRight, last + 8);
+      if (plo <= phi)
+        PrefetchSpan(row + static_cast<size_t>(kPrefetchRows) * state.target.pitch + plo, static_cast<int>(phi - plo + 1));
+    }
+    const float dyA = static_cast<float>(py) - sa.v[0]->y, dyB = static_cast<float>(py) - sb.v[0]->y;
+    if (hasA && hasB && (hiA + 1 == loB || hiB + 1 == loA)) {
+      const bool aLeft = hiA + 1 == loB;
+      const int64_t lo = aLeft ? loA : loB, hi = aLeft ? hiB : hiA;
+      const int n = static_cast<int>(hi - lo + 1);
+      const SplitCoords uv{aLeft ? plane(sa, dyA, lo) : plane(sb, dyB, lo), aLeft ? plane(sb, dyB, lo) : plane(sa, dyA, lo),
+                           static_cast<int>((aLeft ? loB : loA) - lo)};
+      PrefetchSpan(row + lo, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
+      blend(row + lo, n);
+      continue;
+    }
+    if (hasA) {
+      const int n = static_cast<int>(hiA - loA + 1);
+      PrefetchSpan(row + loA, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sa, dyA, loA), n, texels);
+      blend(row + loA, n);
+    }
+    if (hasB) {
+      const int n = static_cast<int>(hiB - loB + 1);
+      PrefetchSpan(row + loB, n);
+      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sb, dyB, loB), n, texels);
+      blend(row + loB, n);
+    }
   }
   return true;
 }

@@ -67,6 +67,12 @@ struct UvPlane {
   void Fill(int n, float* u, float* v) const;
 };
 
+// Where a column of an axis-aligned draw samples: both texel columns of its
+// footprint (folded) and the weight of the right one.
+struct ColumnTap {
+  int32_t a, b, f;
+};
+
 struct Rect {
   int left = 0;
   int top = 0;
@@ -98,6 +104,8 @@ enum class Topology : uint8_t { PointList, LineList, LineStrip, TriangleList, Tr
 struct Stats {
   uint64_t blitQuads = 0;
   uint64_t triangles = 0;
+  uint64_t rectQuads = 0;   // triangle pairs drawn as one rectangle
+  uint64_t pairedQuads = 0; // triangle pairs walked row by row together
 };
 
 class Rasterizer {
@@ -126,11 +134,19 @@ public:
 
 private:
   struct Setup;
+  struct Rows;
   void PrepareVertices(const DrawState& state, const Vertex* vertices, uint32_t count);
   void Triangle(const DrawState& state, uint32_t i0, uint32_t i1, uint32_t i2);
   void TriangleClipped(const DrawState& state, const Vertex& a, const Vertex& b, const Vertex& c);
   void RasterTriangle(const DrawState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+  int MakeSetup(const DrawState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                Setup& s) const;
+  void RasterSetup(const DrawState& state, const Setup& s);
   bool TryQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
+  // Two triangles filling an axis-aligned rectangle with one shading.
+  bool TryRectQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
+  // Two triangles walked row by row together, side by side spans as one.
+  bool TryPairQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2);
   void Line(const DrawState& state, uint32_t i0, uint32_t i1);
   void Point(const DrawState& state, uint32_t i0);
   // uv none: the texture coordinates are attrs[kAttrTex0], attrs[kAttrTex0 + 1].
@@ -142,6 +158,12 @@ private:
   std::vector<ScreenVertex> mScreen;
   std::vector<uint32_t> mTexels;
   std::vector<uint32_t> mSequential; // 0, 1, 2, ... for draws without indices
+  // Rectangle draws: a row's samples, the columns' taps, and two texture
+  // rows filtered across the columns (which rows: mFilteredRow).
+  std::vector<uint32_t> mRowTexels;
+  std::vector<ColumnTap> mTaps;
+  std::vector<uint32_t> mFiltered[2];
+  int mFilteredRow[2] = {0, 0};
   Stats mStats;
 };
 

@@ -67,7 +67,8 @@ void Keep(double& slot, double ms) { slot = slot <= 0 ? ms : std::min(slot, ms);
 
 // kind 0: unscaled sprites (the blit); 1: each sprite rotated and scaled
 // (the general road); 2: one 800 x 600 picture stretched over the target;
-// 3: 12 x 16 quads at half-pixel positions; 4: turned additive particles.
+// 3: 12 x 16 quads at half-pixel positions; 4: turned additive particles;
+// 5: 32 x 32 frames of the sprite picture, each turned its own way.
 void RunDevice(benchmark::State& state, int kind) {
   const int n = kind == 2 ? 1 : static_cast<int>(state.range(0));
   const int texW = kind == 2 ? 800 : kSprite, texH = kind == 2 ? 600 : kSprite;
@@ -181,6 +182,17 @@ void RunDevice(benchmark::State& state, int kind) {
           v[4 * i + k] = {cx + dx[k] * c - dy[k] * s, cy + dx[k] * s + dy[k] * c, 0, 1, 0xC0FFE0A0, 0xFF, uu[k], vv[k]};
         continue;
       }
+      if (kind == 5) {
+        // An animation frame (a quarter of the picture) at a fractional
+        // position, unscaled, turned as a unit or a tower turns.
+        const float angle = static_cast<float>(i) * 0.61f;
+        const float c = std::cos(angle) * 16.0f, s = std::sin(angle) * 16.0f;
+        const float cx = pos[i].x + 32.3f, cy = pos[i].y + 32.7f;
+        const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1}, uu[4] = {0, 0.5f, 0.5f, 0}, vv[4] = {0, 0, 0.5f, 0.5f};
+        for (int k = 0; k < 4; ++k)
+          v[4 * i + k] = {cx + dx[k] * c - dy[k] * s, cy + dx[k] * s + dy[k] * c, 0, 1, 0xFFFFFFFF, 0xFF, uu[k], vv[k]};
+        continue;
+      }
       if (kind == 1) {
         // 30 degrees, scale 0.9: about the same pixel count as the blit.
         const float c = 0.9f * 0.8660254f * 32, s = 0.9f * 0.5f * 32;
@@ -225,7 +237,7 @@ void RunDevice(benchmark::State& state, int kind) {
   for (int i = 0; kind == 4 && i < n; ++i) particlePixels += std::pow(8.0 + (i * 7) % 25, 2);
   const double pixels = kind == 2   ? double(kWidth) * kHeight
                         : kind == 4 ? particlePixels
-                                    : double(n) * (kind == 3 ? 12 * 16 : kSprite * kSprite);
+                                    : double(n) * (kind == 3 ? 12 * 16 : kind == 5 ? 32 * 32 : kSprite * kSprite);
   state.counters["Mpix/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   dev->SetStreamSource(0, nullptr, 0, 0);
   dev->SetIndices(nullptr);
@@ -246,6 +258,7 @@ void BM_DeviceRotatedSprites(benchmark::State& state) { RunDevice(state, 1); }
 void BM_DeviceStretchedPicture(benchmark::State& state) { RunDevice(state, 2); }
 void BM_DeviceSmallQuads(benchmark::State& state) { RunDevice(state, 3); }
 void BM_DeviceRotatedAdditiveParticles(benchmark::State& state) { RunDevice(state, 4); }
+void BM_DeviceRotatedFrames(benchmark::State& state) { RunDevice(state, 5); }
 
 void BM_SdlSoftwareSprites(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -284,6 +297,7 @@ BENCHMARK(BM_DeviceRotatedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceStretchedPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceSmallQuads)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceRotatedAdditiveParticles)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceRotatedFrames)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftwareSprites)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -239,3 +239,99 @@ TEST(FastPath, SamplingFollowsTheWrittenRule) {
         }
       }
 }
+
+namespace {
+
+// Small quads of every kind the game draws (units at fractional places,
+// scaled and mirrored frames, turned sprites, bullets and particles, some
+// with a colour per corner, some partly off the target) with every blend,
+// filter, address mode and textured program; drawn as one list per batch.
+std::vector<uint32_t> DrawSmallQuadScene(bool fast, uint32_t seed, d3d9::raster::Stats& stats) {
+  std::mt19937 rng(seed);
+  DeviceFixture fx(96, 80);
+  fx.Device()->SetFastPaths(fast);
+  fx.Clear(0x40302010);
+  IDirect3DTexture9* textures[] = {fx.MakeTexture(16, 16, RandomTexture(rng, 16, 16)),
+                                   fx.MakeTexture(8, 8, RandomTexture(rng, 8, 8)),
+                                   fx.MakeTexture(13, 7, RandomTexture(rng, 13, 7))};
+  const d3d9test::Program programs[] = {d3d9test::Program::TexturedMult, d3d9test::Program::Mob,
+                                        d3d9test::Program::TexturedTint};
+  RECT scissor{3, 2, 90, 75};
+  fx.Device()->SetScissorRect(&scissor);
+  static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0, 0x20FF00FF, 0x00FFFFFF};
+  std::vector<uint32_t> out;
+  for (int batch = 0; batch < 72; ++batch) {
+    fx.Device()->SetTexture(0, textures[batch % 3]);
+    fx.SetBlendMode((batch / 3) % 3);
+    const DWORD minFilter = (batch / 9) % 2 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    const DWORD magFilter = (batch / 18) % 2 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, minFilter);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, magFilter);
+    const DWORD address = (batch / 36) % 2 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSV, batch % 5 == 0 ? D3DTADDRESS_MIRROR : address);
+    fx.Device()->SetRenderState(D3DRS_SCISSORTESTENABLE, batch % 4 == 1 ? TRUE : FALSE);
+    fx.Device()->SetRenderState(D3DRS_CULLMODE, batch % 7 == 3 ? D3DCULL_CW : D3DCULL_NONE);
+    fx.UseProgram(programs[(batch + batch / 6) % 3]);
+    fx.SetColor2(1.0f, 0.5f, 0.25f, 0.75f);
+    for (int i = 0; i < 24; ++i) {
+      const float cx = static_cast<float>(rng() % 11000) / 100.0f - 7.0f;
+      const float cy = static_cast<float>(rng() % 9400) / 100.0f - 7.0f;
+      const int kind = static_cast<int>(rng() % 5);
+      // 0: unturned at a fractional place; 1: unturned, scaled, maybe
+      // mirrored; 2: turned, 1 to 40 pixels across; 3: turned, 30 to 70; 4: four loose
+      // corners (bent, crossed, the triangles overlapping).
+      const float angle = kind >= 2 ? static_cast<float>(rng() % 6283) / 1000.0f : 0.0f;
+      const float sx = kind == 0   ? 8.0f + static_cast<float>(rng() % 5) * 4.0f
+                       : kind == 3 ? 30.0f + static_cast<float>(rng() % 400) / 10.0f // larger than a small pair
+                                   : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
+      const float sy = kind == 0 ? sx : rng() % 2 ? sx : 1.0f + static_cast<float>(rng() % 390) / 10.0f;
+      const float c = std::cos(angle), s = std::sin(angle);
+      const bool shaded = rng() % 5 == 0; // a colour per corner
+      const uint32_t color = colors[rng() % 5];
+      float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+      if (kind == 1 && rng() % 3 == 0) std::swap(u0, u1);
+      if (kind == 1 && rng() % 3 == 0) std::swap(v0, v1);
+      if (rng() % 4 == 0) u1 = v1 = 2.5f; // repeats under wrap
+      const uint32_t specular = rng() % 3 == 0 ? 0x00004CB3u : 0x000000FFu;
+      const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+      const float uu[4] = {u0, u1, u1, u0}, vv[4] = {v0, v0, v1, v1};
+      d3d9test::SpriteVertex q[4];
+      for (int k = 0; k < 4; ++k) {
+        float px = dx[k] * sx, py = dy[k] * sy;
+        if (kind == 4) {
+          px = static_cast<float>(rng() % 2000) / 100.0f - 10.0f;
+          py = static_cast<float>(rng() % 2000) / 100.0f - 10.0f;
+        }
+        q[k] = {cx + px * c - py * s, cy + px * s + py * c, 0, 1, shaded ? colors[rng() % 5] : color, specular,
+                uu[k], vv[k]};
+      }
+      fx.AddVertexQuad(q);
+    }
+    EXPECT_EQ(D3D_OK, fx.FlushQuads());
+    // Every batch's picture counts: later batches would cover earlier ones.
+    out.insert(out.end(), fx.Pixels(), fx.Pixels() + 96 * 80);
+  }
+  stats = fx.Device()->RasterStats();
+  fx.Device()->SetTexture(0, nullptr);
+  for (IDirect3DTexture9* t : textures) t->Release();
+  return out;
+}
+
+} // namespace
+
+TEST(FastPath, SmallTurnedAndScaledQuadsMatchTheGeneralPath) {
+  for (uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    d3d9::raster::Stats fastStats, generalStats;
+    const std::vector<uint32_t> fast = DrawSmallQuadScene(true, seed, fastStats);
+    const std::vector<uint32_t> general = DrawSmallQuadScene(false, seed, generalStats);
+    EXPECT_GT(fastStats.rectQuads, 50u) << "the scene must exercise the rectangle road";
+    if (__builtin_cpu_supports("avx2")) {
+      EXPECT_GT(fastStats.pairedQuads, 40u) << "and the paired road";
+    }
+    EXPECT_EQ(0u, generalStats.rectQuads + generalStats.pairedQuads + generalStats.blitQuads);
+    int differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
+    EXPECT_EQ(0, differing) << "seed " << seed;
+  }
+}
