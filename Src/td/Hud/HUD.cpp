@@ -43,6 +43,15 @@ void HUD::onWheel(int delta) {
   for (std::size_t i = 0; i < stack.size(); ++i) stack[i]->onWheel(delta);
 }
 
+void HUD::onMouseMove(int x, int y) {
+  HUDWindow::onMouseMove(x, y);
+  for (std::size_t i = 0; i < stack.size(); ++i) stack[i]->onMouseMove(x, y);
+}
+
+void HUD::onMouseUp(int x, int y) {
+  for (std::size_t i = 0; i < stack.size(); ++i) stack[i]->onMouseUp(x, y);
+}
+
 void HUD::pushWindow(HUDWindow* window) {
   if (window) pushed.push_back(window);
 }

@@ -17,6 +17,9 @@ class HUD : public HUDWindow {
   void onKeyDown(int keyCode) override;
   void onChar(int character) override;
   void onWheel(int delta) override;
+  // Stacked windows get pointer moves and releases, never presses.
+  void onMouseMove(int x, int y) override;
+  void onMouseUp(int x, int y) override;
 
   // The window is drawn and takes input from the next update on; the stack
   // owns it.
