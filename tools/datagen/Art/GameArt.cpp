@@ -1,0 +1,7 @@
+#include "GameArt.h"
+
+namespace datagen {
+
+void WriteGameArt(const DataTree& tree) { art::WriteScreenArt(tree); }
+
+} // namespace datagen
