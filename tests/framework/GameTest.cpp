@@ -7,6 +7,7 @@
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Platform/d3d9/D3D9.h"
 
 #include "Ostrane/Core/Base/ImageInfo.h"
@@ -19,6 +20,7 @@
 #include "Ostrane/Gui/ImageLayer.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +228,11 @@ TEST(Game, StartsFromThePackedArchiveAlone) {
   EXPECT_NE(game->rightSide(), nullptr);
   EXPECT_NE(game->loadingImage(), nullptr);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(game->Frame(0.016f), OE_OK);
+
+  // The menu music plays from the archive.
+  SoundSystem* sound = SoundSystem::Instance();
+  EXPECT_EQ(sound->CurrentMusicName(), "td/data/music/main_menu.ogg");
+  EXPECT_NE(sound->MusicStream(), 0u);
 }
 
 TEST(Game, LoadingPictureIsOneWholeFrameButNeverInsideAnother) {
@@ -258,6 +265,16 @@ TEST(Game, LoadingPictureIsOneWholeFrameButNeverInsideAnother) {
   NewGame()->drawLoadingScreen();
 }
 
+// The "v" of the current profile's "fs" as the file holds it: -1 without
+// the element.
+int StoredFullScreen(const fs::path& profiles) {
+  tinyxml2::XMLDocument document;
+  if (document.LoadFile(profiles.c_str()) != tinyxml2::XML_SUCCESS) return -1;
+  const tinyxml2::XMLElement* profile = document.RootElement()->FirstChildElement("Profile");
+  const tinyxml2::XMLElement* fs = profile ? profile->FirstChildElement("fs") : nullptr;
+  return fs ? fs->BoolAttribute("v", false) : -1;
+}
+
 TEST(Game, ScreenModeChoiceIsStoredOnlyWhenTheModeReallyChanged) {
   const fs::path folder = OwnFolder();
   const fs::path profiles = folder / "xdg/Quillo/Ramparton/profiles.xml";
@@ -266,19 +283,16 @@ TEST(Game, ScreenModeChoiceIsStoredOnlyWhenTheModeReallyChanged) {
   ASSERT_NE(game->Window(), nullptr);
   const bool start = game->Window()->IsWindowed();
   EXPECT_FALSE(start) << "a profile without \"fs\" starts in full screen";
+  EXPECT_EQ(StoredFullScreen(profiles), -1) << "starting writes nothing";
   ASSERT_EQ(game->SwitchScreenMode(), OE_OK);
-  std::stringstream text;
-  text << std::ifstream(profiles).rdbuf();
   if (game->Window()->IsWindowed() == start) {
     // Refused (the window does not fit this display): nothing is stored.
-    EXPECT_EQ(text.str().find("<fs"), std::string::npos) << text.str();
+    EXPECT_EQ(StoredFullScreen(profiles), -1);
     return;
   }
-  EXPECT_NE(text.str().find("<fs v=\"false\"/>"), std::string::npos) << text.str();
+  EXPECT_EQ(StoredFullScreen(profiles), 0);
   ASSERT_EQ(game->SwitchScreenMode(), OE_OK);
-  std::stringstream again;
-  again << std::ifstream(profiles).rdbuf();
-  EXPECT_NE(again.str().find("<fs v=\"true\"/>"), std::string::npos) << again.str();
+  EXPECT_EQ(StoredFullScreen(profiles), 1);
 }
 
 } // namespace
