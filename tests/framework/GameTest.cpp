@@ -243,9 +243,17 @@ TEST(Game, LoadingPictureIsOneWholeFrameButNeverInsideAnother) {
   d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
   ASSERT_NE(device, nullptr);
 
+  // The middle of the screen: the picture's castle, black in a frame of
+  // the empty board.
+  auto middle = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    return front->Pixels()[(front->Height() / 2) * front->PitchPixels() + front->Width() / 2] & 0xFFFFFFu;
+  };
+  EXPECT_EQ(middle(), 0u);
   const uint64_t presents = device->PresentCount();
   game->drawLoadingScreen();
   EXPECT_EQ(device->PresentCount(), presents + 1);
+  EXPECT_NE(middle(), 0u) << "the loading picture reached the screen";
 
   // A frame being recorded keeps its records: the loading frame is left
   // out and the frame in progress still reaches the screen whole.
@@ -260,6 +268,7 @@ TEST(Game, LoadingPictureIsOneWholeFrameButNeverInsideAnother) {
   EXPECT_EQ(device->PresentCount(), presents + 2);
   ASSERT_EQ(game->Frame(0.016f), OE_OK);
   EXPECT_EQ(device->PresentCount(), presents + 3);
+  EXPECT_EQ(middle(), 0u);
 
   // Without a window (a level built in a test) it does nothing.
   NewGame()->drawLoadingScreen();
