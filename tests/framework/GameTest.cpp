@@ -304,4 +304,21 @@ TEST(Game, ScreenModeChoiceIsStoredOnlyWhenTheModeReallyChanged) {
   EXPECT_EQ(StoredFullScreen(profiles), 1);
 }
 
+TEST(Game, LosingFocusPausesALevelInPlayAndOnlyTheSoundOnAMenu) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(folder);
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  map->gameState = 7;
+  game->OnDeactivate();
+  EXPECT_EQ(map->gameState, 7);
+  EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
+  game->OnActivate();
+  map->gameState = 0;
+  game->OnDeactivate();
+  EXPECT_EQ(map->gameState, 4);
+  EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+  game->OnActivate();
+}
+
 } // namespace

@@ -63,9 +63,13 @@ OEResultEnum Game::PreInit() {
 
 OEResultEnum Game::InitGame() {
   // A shader that does not load leaves the handle empty.
-  if (render::Render* renderer = Renderer()) renderer->LoadShader<TMobShader>(L"td/Shaders/MobShader/DX/", mobShaderHandle);
+  if (render::Render* renderer = Renderer()) {
+    renderer->LoadShader<TMobShader>(L"td/Shaders/MobShader/DX/", mobShaderHandle);
+  }
 
-  if (std::unique_ptr<file::ImageContainer> sides = file::FileManager::Instance()->OpenImageContainer(L"td/data/sides")) {
+  const std::unique_ptr<file::ImageContainer> sides =
+      file::FileManager::Instance()->OpenImageContainer(L"td/data/sides");
+  if (sides) {
     leftSidePicture = LoadImage(L"l", sides.get());
     rightSidePicture = LoadImage(L"r", sides.get());
   }
