@@ -321,4 +321,46 @@ TEST(Game, LosingFocusPausesALevelInPlayAndOnlyTheSoundOnAMenu) {
   game->OnActivate();
 }
 
+// Needs a display wider than 1366:768 (ctest runs it under Xvfb at
+// 2560 x 1080): the bars left and right of the design area.
+TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  if (!game->HasBars() || !game->BarsAreVertical()) GTEST_SKIP() << "this display has no bars left and right";
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  ASSERT_NE(device, nullptr);
+  // Just inside the left bar's inner edge and the right bar's, half way
+  // down the screen.
+  auto inBars = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    const int bar = (front->Width() - front->Height() * 1366 / 768) / 2;
+    const uint32_t* row = front->Pixels() + (front->Height() / 2) * front->PitchPixels();
+    return std::make_pair(row[bar - 4] & 0xFFFFFFu, row[front->Width() - bar + 4] & 0xFFFFFFu);
+  };
+  auto frameDraws = [&] {
+    const uint64_t before = device->DrawCallCount();
+    EXPECT_EQ(game->Frame(0.016f), OE_OK);
+    return device->DrawCallCount() - before;
+  };
+  // The empty board draws nothing of its own: a frame is the design-size
+  // target's one draw onto the screen, or no draw at all without a target.
+  const uint64_t bare = game->Target() ? 1u : 0u;
+  for (int state : {5, 6, 8, 16, 0, 4, 7, 12, 13}) {
+    map->gameState = state;
+    const uint64_t draws = frameDraws();
+    const auto [left, right] = inBars();
+    const bool shown = state == 5 || state == 6 || state == 8 || state == 16;
+    EXPECT_EQ(left != 0u, shown) << "state " << state;
+    EXPECT_EQ(right != 0u, shown) << "state " << state;
+    // Not even black bars where nothing is shown.
+    if (shown) {
+      EXPECT_GT(draws, bare) << "state " << state;
+    } else {
+      EXPECT_EQ(draws, bare) << "state " << state;
+    }
+  }
+}
+
 } // namespace
