@@ -161,10 +161,7 @@ class OggDecoder : public Decoder {
   }
 
   int Open() {
-    const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
-    // A failed open leaves mFile cleared by vorbisfile itself.
-    if (ov_open_callbacks(mSource.get(), &mFile, nullptr, 0, callbacks) != 0) return BASS_ERROR_FILEFORM;
-    mOpen = true;
+    if (!OpenFile()) return BASS_ERROR_FILEFORM;
     const vorbis_info* info = ov_info(&mFile, -1);
     if (!info) return BASS_ERROR_FILEFORM;
     mChannels = info->channels;
@@ -210,13 +207,31 @@ class OggDecoder : public Decoder {
     return done;
   }
 
+  // vorbisfile's own seek back to the start is not safe on a damaged file
+  // (libogg's page buffer can then be moved by a negative length), so the
+  // file is opened afresh: that reads it exactly like the first time.
   bool Rewind() override {
-    if (ov_pcm_seek(&mFile, 0) != 0) return false;
+    mEnded = true;
+    if (mOpen) ov_clear(&mFile);
+    mOpen = false;
+    if (!mSource->Seek(0) || !OpenFile()) return false;
+    const vorbis_info* info = ov_info(&mFile, -1);
+    if (!info || info->channels != mChannels || info->rate != mRate) return false;
+    mLink = 0;
     mEnded = false;
     return true;
   }
 
  private:
+  // A failed open leaves mFile cleared by vorbisfile itself (it calls
+  // ov_clear before returning), so only a successful one is cleared here.
+  bool OpenFile() {
+    mFile = OggVorbis_File{};
+    const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+    mOpen = ov_open_callbacks(mSource.get(), &mFile, nullptr, 0, callbacks) == 0;
+    return mOpen;
+  }
+
   std::unique_ptr<ByteSource> mSource;
   OggVorbis_File mFile{};
   bool mOpen = false;

@@ -76,13 +76,17 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD, void*, DWORD creati
     return INVALID_HANDLE_VALUE;
   }
   const std::string narrow = WideToUtf8(path);
-  const int fd = ::open(narrow.c_str(), flags, 0644);
+  // Without O_NONBLOCK, opening a named pipe waits for its other end.
+  const int fd = ::open(narrow.c_str(), flags | O_NONBLOCK, 0644);
   if (fd < 0) {
-    SetLastError(ErrorFromErrno(errno));
+    SetLastError(errno == ENXIO ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
     return INVALID_HANDLE_VALUE;
   }
+  // Files on disk are regular files (or devices such as /dev/null); a
+  // folder, pipe or socket is no file to read or write.
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;

@@ -10,6 +10,8 @@
 namespace win32 {
 
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+// Neither a regular file nor a folder: a named pipe, socket or device.
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 constexpr DWORD ERROR_NO_MORE_FILES = 18;
@@ -40,7 +42,8 @@ HANDLE FindFirstFileW(const wchar_t* pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 
-// Attributes of a file or folder (links followed); INVALID_FILE_ATTRIBUTES
+// Attributes of a file or folder (links followed): FILE_ATTRIBUTE_NORMAL,
+// FILE_ATTRIBUTE_DIRECTORY or FILE_ATTRIBUTE_DEVICE; INVALID_FILE_ATTRIBUTES
 // when it does not exist.
 DWORD GetFileAttributesW(const wchar_t* path);
 

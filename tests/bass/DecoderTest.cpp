@@ -4,7 +4,14 @@
 
 #include "Platform/bass/BassDecoder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace basstest {
 namespace {
@@ -15,6 +22,20 @@ std::unique_ptr<bass::Decoder> Open(const Bytes& file) {
   auto decoder = bass::OpenDecoder(std::make_unique<bass::MemorySource>(file.data(), file.size()), &error);
   EXPECT_NE(decoder, nullptr) << "error " << error;
   return decoder;
+}
+
+Bytes ReadFile(const std::string& relative) {
+  std::ifstream in(std::string(OSTRANE_TEST_DATA) + "/" + relative, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every frame the decoder delivers from where it stands.
+std::vector<int16_t> ReadAll(bass::Decoder& decoder) {
+  std::vector<int16_t> all;
+  std::vector<int16_t> block(size_t(777) * size_t(decoder.Channels()));
+  while (size_t n = decoder.Read(block.data(), 777))
+    all.insert(all.end(), block.begin(), block.begin() + long(n) * decoder.Channels());
+  return all;
 }
 
 std::vector<int16_t> Ramp(int channels, int frames) {
@@ -103,6 +124,39 @@ TEST(OggDecodeTest, RewindRepeatsTheStart) {
   ASSERT_TRUE(decoder->Rewind());
   ASSERT_EQ(decoder->Read(again.data(), 1000), 1000u);
   EXPECT_EQ(first, again);
+}
+
+TEST(OggDecodeTest, RewindsAnyNumberOfTimes) {
+  // The damaged file made vorbisfile's own seek to the start corrupt memory
+  // once it had been read to its end.
+  const Bytes damaged = ReadFile("../fuzz/corpus/ogg/regress-rewind-after-end.ogg");
+  ASSERT_FALSE(damaged.empty());
+  const Bytes good = MakeOgg(1, 22050, Sine(1, 22050, 5000, 300.0f));
+  for (const Bytes* file : {&damaged, &good}) {
+    auto decoder = Open(*file);
+    ASSERT_NE(decoder, nullptr);
+    const std::vector<int16_t> first = ReadAll(*decoder);
+    for (int pass = 0; pass < 4; ++pass) {
+      ASSERT_TRUE(decoder->Rewind()) << pass;
+      EXPECT_EQ(ReadAll(*decoder), first) << pass;
+    }
+  }
+}
+
+TEST(OggDecodeTest, FailedOpenIsRefused) {
+  // The second link's headers are broken. vorbisfile clears its own state
+  // when an open fails, but loses the 8-byte serial-number list of that
+  // link on the way out; the leak is the library's, so it is not reported.
+  const Bytes file = ReadFile("files/chained-link-headers-fail.ogg");
+  ASSERT_FALSE(file.empty());
+  int error = bass::BASS_OK;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler libraryLeak;
+#endif
+    EXPECT_EQ(bass::OpenDecoder(std::make_unique<bass::MemorySource>(file.data(), file.size()), &error), nullptr);
+  }
+  EXPECT_EQ(error, bass::BASS_ERROR_FILEFORM);
 }
 
 TEST(DecodeWholeTest, RefusesFileWithoutFrames) {

@@ -70,7 +70,9 @@ TEST_F(LocalStringsTest, GeneratedTableOnACopy) {
   Strings()->load(L"td/strings.csv");
 
   EXPECT_EQ(Strings()->get(L"game_wave"), L"Wave");
-  EXPECT_NE(Strings()->get(L"greet_1"), L"???");
+  // A text a name follows keeps its closing space: a no-break one, which
+  // trimming leaves.
+  EXPECT_EQ(Strings()->get(L"greet_1"), L"Welcome,\u00a0");
   const std::wstring twoLines = Strings()->get(L"HardcoreDescMessage");
   EXPECT_NE(twoLines.find(L'\n'), std::wstring::npos);
   EXPECT_EQ(twoLines.find(L'\\'), std::wstring::npos);

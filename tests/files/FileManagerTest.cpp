@@ -241,4 +241,22 @@ TEST_F(FileManagerTest, UserContainerAnswersBelowItsRoot) {
   EXPECT_EQ(list, (file::FileList{L"profiles.xml"}));
 }
 
+// The system may give the per-user folder with ".." parts: the rule against
+// names that climb applies to the names below the root, not to the root.
+TEST_F(FileManagerTest, UserRootWithDotDotPartsServesItsFiles) {
+  fs::create_directories(mRoot / "home" / "u");
+  const std::wstring root = win32::Utf8ToWide((mRoot / "home" / "u" / ".." / "u" / "Quillo").string()) + L"/";
+  file::UserDataFileContainer* user = file::UserDataFileContainer::Create();
+  EXPECT_EQ(user->SetRoot(root), OE_OK);
+  EXPECT_TRUE(fs::is_directory(mRoot / "home" / "u" / "Quillo"));  // made on a first start too
+  WriteBytes(mRoot / "home" / "u" / "Quillo" / "profiles.xml", "<Profiles/>");
+  WriteBytes(mRoot / "home" / "u" / "secret", "outside");
+  EXPECT_TRUE(user->Exists(L"profiles.xml"));
+  EXPECT_TRUE(user->Open(L"profiles.xml"));
+  EXPECT_TRUE(user->FolderExists(L""));
+  EXPECT_FALSE(user->Exists(L"../secret"));
+  EXPECT_FALSE(user->Open(L"sub/../../secret"));
+  EXPECT_TRUE(Files()->Exists(root + L"profiles.xml"));
+}
+
 } // namespace

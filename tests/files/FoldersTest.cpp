@@ -2,8 +2,14 @@
 #include "FileTestSupport.h"
 #include "Platform/win32/Win32Folders.h"
 
+#include "Platform/win32/Win32Files.h"
+#include "Platform/win32/Win32Sync.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +84,39 @@ TEST_F(FoldersTest, MoveReplacesOnlyWhenAsked) {
   EXPECT_TRUE(win32::MoveFileExW(L"old", L"moved", win32::MOVEFILE_WRITE_THROUGH));
   EXPECT_EQ(ReadBytes("moved"), "new");
   EXPECT_FALSE(win32::MoveFileExW(L"gone", L"other", 0));
+}
+
+// Opening a named pipe waits for its other end unless asked not to: nothing
+// here may wait (the child is stopped by an alarm if it does).
+TEST_F(FoldersTest, NamedPipeIsNoFileAndNeverBlocks) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_EQ(win32::GetFileAttributesW(L"pipe"), win32::FILE_ATTRIBUTE_DEVICE);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        for (const win32::DWORD access : {win32::GENERIC_READ, win32::GENERIC_WRITE}) {
+          for (const win32::DWORD creation : {win32::OPEN_EXISTING, win32::OPEN_ALWAYS}) {
+            win32::HANDLE file = win32::CreateFileW(L"pipe", access, 0, nullptr, creation, 0, nullptr);
+            if (file != win32::INVALID_HANDLE_VALUE) std::exit(2);
+            if (win32::GetLastError() != win32::ERROR_ACCESS_DENIED) std::exit(3);
+          }
+        }
+        if (!win32::MoveFileExW(L"pipe", L"moved", win32::MOVEFILE_WRITE_THROUGH)) std::exit(4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  struct stat info;
+  ASSERT_EQ(stat("moved", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  // Regular files and devices still open.
+  WriteBytes(std::wstring(L"f"), "x");
+  for (const wchar_t* path : {L"f", L"/dev/null"}) {
+    win32::HANDLE file = win32::CreateFileW(path, win32::GENERIC_READ, 0, nullptr, win32::OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, win32::INVALID_HANDLE_VALUE) << path;
+    EXPECT_TRUE(win32::CloseHandle(file));
+  }
+  EXPECT_EQ(win32::GetFileAttributesW(L"/dev/null"), win32::FILE_ATTRIBUTE_DEVICE);
+  EXPECT_EQ(win32::GetFileAttributesW(L"f"), win32::FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FoldersTest, CurrentFolderRoundTrip) {

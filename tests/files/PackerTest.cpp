@@ -16,6 +16,9 @@ using filetest::ReadBytes;
 using filetest::WriteBytes;
 namespace fs = std::filesystem;
 
+// The old archive's bytes, which every failed pack must leave in place.
+const std::string kOldArchive = BuildArchive({{u"kept.txt", "kept"}});
+
 class PackerTest : public DataFolderTest {
  protected:
   file::FileManager* Files() { return file::FileManager::Instance(); }
@@ -71,13 +74,27 @@ TEST_F(PackerTest, EntriesAreInNameOrderBehindTheHeader) {
   EXPECT_EQ(ReadBytes("out.dat"), BuildArchive({{u"A.txt", "a"}, {u"b.txt", "bb"}, {u"sub/c.txt", "ccc"}}));
 }
 
-TEST_F(PackerTest, EmptyOrMissingFolderGivesAnEmptyArchive) {
+TEST_F(PackerTest, EmptyFolderGivesAnEmptyArchive) {
   fs::create_directories("empty");
   ASSERT_EQ(file::PackFolder(L"empty", L"e.dat"), OE_OK);
   EXPECT_EQ(ReadBytes("e.dat"), BuildArchive({}));
   EXPECT_EQ(fs::file_size("e.dat"), 14u);
-  ASSERT_EQ(file::PackFolder(L"missing/", L"m.dat"), OE_OK);
-  EXPECT_EQ(fs::file_size("m.dat"), 14u);
+}
+
+// Packing beside no folder (a shipped install holds only the archive) has
+// nothing to pack: it fails and writes no archive, keeping an existing one.
+TEST_F(PackerTest, MissingFolderWritesNoArchive) {
+  EXPECT_EQ(file::PackFolder(L"missing/", L"m.dat"), OE_FAIL);
+  EXPECT_FALSE(fs::exists("m.dat"));
+  WriteBytes(std::wstring(L"a file"), "not a folder");
+  EXPECT_EQ(file::PackFolder(L"a file", L"m.dat"), OE_FAIL);
+  EXPECT_FALSE(fs::exists("m.dat"));
+  const std::wstring shipped = filetest::FreshArchiveName();
+  WriteBytes(shipped, kOldArchive);
+  Files()->mMounts[L"td/"] = shipped;
+  EXPECT_EQ(file::PackAllMounts(), OE_FAIL);
+  EXPECT_EQ(ReadBytes(win32::WideToUtf8(shipped)), kOldArchive);
+  EXPECT_FALSE(fs::exists(win32::WideToUtf8(shipped) + ".tmp"));
 }
 
 TEST_F(PackerTest, RepackReadsLooseFilesWhileTheOldArchiveIsMounted) {
@@ -95,9 +112,6 @@ TEST_F(PackerTest, ArchiveInsideThePackedFolderIsNotPackedIntoItself) {
   ASSERT_EQ(file::PackFolder(L"", L"self.dat"), OE_OK);
   EXPECT_EQ(ReadBytes("self.dat"), BuildArchive({{u"x.txt", "x"}}));
 }
-
-// The old archive's bytes, which every failed pack must leave in place.
-const std::string kOldArchive = BuildArchive({{u"kept.txt", "kept"}});
 
 TEST_F(PackerTest, UnreadableFileFailsAndLaterMountsAreNotPacked) {
   WriteBytes(std::wstring(L"a/ok.txt"), "ok");

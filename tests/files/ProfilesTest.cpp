@@ -1,5 +1,7 @@
 // The profile store over "profiles.xml" in the per-user folder.
 #include "FileTestSupport.h"
+#include "Ostrane/Core/Base/Log.h"
+#include "Ostrane/Core/Base/PathHelpers.h"
 #include "Ostrane/Core/File/Profiles.h"
 #include "Ostrane/Core/File/UserDataFileContainer.h"
 
@@ -7,6 +9,8 @@
 
 #include <cstdlib>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,9 +48,10 @@ TEST_F(ProfilesTest, FirstStartHoldsThePlaceholderProfile) {
   EXPECT_EQ(Store()->Save(), OE_OK);
   EXPECT_TRUE(fs::exists(File()));
   EXPECT_FALSE(fs::exists(mUser / "profiles.xml.tmp"));
-  // The per-user container outlives the store's exit-time save.
+  // The per-user container and the log outlive the store's exit-time save.
+  base::MainLog* log = base::MainLog::Instance();
   EXPECT_EQ(Store()->GetDependencies(),
-            (std::vector<base::SingletoneBase*>{file::UserDataFileContainer::Instance()}));
+            (std::vector<base::SingletoneBase*>{file::UserDataFileContainer::Instance(), log}));
 }
 
 TEST_F(ProfilesTest, SelectCreatesOnceAndNamesAreCaseSensitive) {
@@ -107,6 +112,27 @@ TEST_F(ProfilesTest, MissingCurrentProfileAttributeSelectsAnEmptyName) {
   EXPECT_EQ(Store()->Names(), (std::vector<std::wstring>{L"Ann", L""}));
 }
 
+TEST_F(ProfilesTest, DocumentWithoutProfilesGetsThePlaceholderBack) {
+  struct Case {
+    std::string text;
+    std::vector<std::wstring> names;
+    std::wstring current;
+  };
+  const Case cases[] = {
+      {"<Profiles/>", {kDefault}, kDefault},
+      {"<Profiles currentProfile=\"\"><Other/></Profiles>", {kDefault}, kDefault},
+      {"<Profiles currentProfile=\"Ann\"/>", {kDefault, L"Ann"}, L"Ann"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(File(), c.text);
+    Store()->Load();
+    EXPECT_EQ(Store()->Names(), c.names) << c.text;
+    ASSERT_TRUE(Store()->Current()) << c.text;
+    EXPECT_EQ(Store()->CurrentName(), c.current) << c.text;
+    EXPECT_EQ(Store()->Save(), OE_OK) << c.text;  // the file was read: it may be replaced
+  }
+}
+
 TEST_F(ProfilesTest, DamagedFileIsKeptAsideAndTheStoreStartsAfresh) {
   const std::string damages[] = {
       "<Profiles><Profile name=\"Ann\">",           // cut short
@@ -159,6 +185,63 @@ TEST_F(ProfilesTest, SaveFailureIsReportedAndTheOldFileStays) {
   EXPECT_EQ(ReadBytes(File()), saved);
 }
 
+// A file that was absent when the store started was never read: a save
+// creates the file but never replaces one that appeared meanwhile.
+TEST_F(ProfilesTest, FileThatAppearedAfterAnAbsentLoadIsNeverReplaced) {
+  Store()->Load();
+  WriteBytes(File(), "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"/></Profiles>");
+  Store()->Select(L"Bob");
+  EXPECT_EQ(Store()->Save(), OE_FAIL);
+  EXPECT_EQ(ReadBytes(File()), "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"/></Profiles>");
+  EXPECT_FALSE(fs::exists(mUser / "profiles.xml.tmp"));
+  // Once loaded, the store owns the file and replaces it with each save.
+  Store()->Load();
+  Store()->Select(L"Bob");
+  EXPECT_EQ(Store()->Save(), OE_OK);
+  EXPECT_EQ(Store()->Save(), OE_OK);
+  Store()->Load();
+  EXPECT_EQ(Store()->Names(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+}
+
+// A named pipe would block the read (and the move aside); a folder is no
+// file. Each is refused with a log line and set aside, and the store starts
+// afresh; the child is stopped by an alarm if anything waits.
+TEST_F(ProfilesTest, ProfilesThatAreNoRegularFileAreSetAsideWithoutBlocking) {
+  struct Case {
+    const char* what;
+    const char* logged;
+  };
+  const Case cases[] = {{"pipe", "is not a regular file"}, {"folder", "is a folder"}};
+  for (const Case& c : cases) {
+    fs::remove_all(mUser);
+    fs::create_directories(mUser);
+    if (std::string(c.what) == "pipe") {
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    } else {
+      WriteBytes(File() / "inside", "kept");
+    }
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          base::MainLog::Instance()->AddDebugOutput(new base::LogDebugOutput());
+          file::Profiles::Instance()->Load();
+          file::Profiles::Instance()->Select(L"Ann");
+          std::exit(file::Profiles::Instance()->Names() == std::vector<std::wstring>{kDefault, L"Ann"} ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), c.logged)
+        << c.what;
+    struct stat aside;
+    ASSERT_EQ(stat((mUser / "profiles.xml.bad").c_str(), &aside), 0) << c.what;
+    EXPECT_TRUE(std::string(c.what) == "pipe" ? S_ISFIFO(aside.st_mode) : S_ISDIR(aside.st_mode)) << c.what;
+    if (S_ISDIR(aside.st_mode)) {
+      EXPECT_EQ(ReadBytes(mUser / "profiles.xml.bad" / "inside"), "kept");
+    }
+    // The exit-time save wrote the new document in its place.
+    EXPECT_TRUE(fs::is_regular_file(File())) << c.what;
+    EXPECT_NE(ReadBytes(File()).find("name=\"Ann\""), std::string::npos) << c.what;
+  }
+}
+
 // A start with the per-user folder taken from the environment, as the
 // application finds it, over a damaged file; the exit-time save of the
 // singleton registry runs in the child.
@@ -182,6 +265,56 @@ TEST_F(ProfilesTest, StartWithDamagedFileInTheUserFolderKeepsItsBytes) {
   ASSERT_EQ(fresh.Parse(ReadBytes(user / "profiles.xml").c_str()), tinyxml2::XML_SUCCESS);
   ASSERT_TRUE(fresh.FirstChildElement("Profiles"));
   EXPECT_STREQ(fresh.FirstChildElement("Profiles")->Attribute("currentProfile"), "Player01234567890123456789");
+}
+
+// The system's folder may hold ".." parts (HOME=/home/u/../u): the data
+// names' rule against climbing out must not hide the real profiles, and a
+// first start there still creates the folder and saves.
+TEST_F(ProfilesTest, UserFolderWithDotDotPartsKeepsTheRealProfiles) {
+  const std::string real = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\" level=\"9\"/></Profiles>";
+  struct Case {
+    const char* variable;  // the other one is unset
+    std::string value;
+    fs::path user;  // where the profiles really are
+    bool existing;
+  };
+  const Case cases[] = {
+      {"XDG_DATA_HOME", (mRoot / "xdg/sub/..").string(), mRoot / "xdg/Quillo/Ramparton", true},
+      {"HOME", (mRoot / "home/u/../u").string(), mRoot / "home/u/.local/share/Quillo/Ramparton", true},
+      {"HOME", (mRoot / "new/u/../u").string(), mRoot / "new/u/.local/share/Quillo/Ramparton", false},
+  };
+  for (const Case& c : cases) {
+    if (c.existing) WriteBytes(c.user / "profiles.xml", real);
+    fs::create_directories(mRoot / "home/u");
+    fs::create_directories(mRoot / "new/u");
+    EXPECT_EXIT(
+        {
+          unsetenv("XDG_DATA_HOME");
+          unsetenv("HOME");
+          setenv(c.variable, c.value.c_str(), 1);
+          wchar_t folder[260];
+          if (win32::SHGetFolderPathW(win32::CSIDL_APPDATA, folder, 260) != win32::S_OK) std::exit(2);
+          file::UserDataFileContainer::Create()->SetRoot(file::NormalizeFolder(folder) + L"Quillo/Ramparton/");
+          file::Profiles* store = file::Profiles::Instance();
+          store->Load();
+          const std::wstring expected = c.existing ? L"Ann" : kDefault;
+          if (store->CurrentName() != expected) std::exit(3);
+          if (c.existing && store->Current()->IntAttribute("level") != 9) std::exit(4);
+          store->Select(L"Bob");
+          std::exit(store->Save() == OE_OK ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.variable << "=" << c.value;
+    tinyxml2::XMLDocument saved;
+    ASSERT_EQ(saved.Parse(ReadBytes(c.user / "profiles.xml").c_str()), tinyxml2::XML_SUCCESS) << c.value;
+    const tinyxml2::XMLElement* first = saved.FirstChildElement("Profiles")->FirstChildElement("Profile");
+    ASSERT_TRUE(first) << c.value;
+    EXPECT_STREQ(first->Attribute("name"), c.existing ? "Ann" : "Player01234567890123456789") << c.value;
+    if (c.existing) {
+      EXPECT_EQ(first->IntAttribute("level"), 9);
+    }
+    EXPECT_FALSE(fs::exists(c.user / "profiles.xml.bad")) << c.value;
+  }
 }
 
 } // namespace

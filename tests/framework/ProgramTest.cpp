@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +94,14 @@ class Program : public testing::Test {
 
   std::string Data() const { return (mRoot / "data").string(); }
 
+  bool WaitForLog(const std::string& text) const {
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (Log().find(text) == std::string::npos && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Log().find(text) != std::string::npos;
+  }
+
   fs::path mRoot;
   std::string mRuntime;
 };
@@ -126,6 +135,24 @@ TEST_F(Program, PackWritesTheMountedFolderIntoItsArchiveAndEnds) {
   EXPECT_EQ(archive.find("stale"), std::string::npos);
 }
 
+// Beside no "td/" there is nothing to pack: no archive is written, and a
+// shipped one is left as it is.
+TEST_F(Program, PackWithoutTheFolderSaysSoAndWritesNoArchive) {
+  const fs::path program = mRoot / "data/ramparton";
+  fs::copy_file(RAMPARTON_PATH, program);
+  for (const bool shipped : {false, true}) {
+    if (shipped) Write("data.dat", "shipped archive");
+    EXPECT_NE(Run({"--pack", "x"}, program.string()), 0) << shipped;
+    EXPECT_NE(Log().find("Nothing to pack: there is no folder 'td/'"), std::string::npos) << Log();
+    if (shipped) {
+      EXPECT_EQ(Read(mRoot / "data/data.dat"), "shipped archive");
+    } else {
+      EXPECT_FALSE(fs::exists(mRoot / "data/data.dat"));
+    }
+    EXPECT_FALSE(fs::exists(mRoot / "data/data.dat.tmp"));
+  }
+}
+
 TEST_F(Program, StartUpFailuresExitNonZeroWithALogLine) {
   struct Case {
     std::vector<std::string> arguments;
@@ -148,11 +175,7 @@ TEST_F(Program, StartUpFailuresExitNonZeroWithALogLine) {
 TEST_F(Program, HeadlessRunLogsItsStartAndStopsOnSigterm) {
   const pid_t pid = Launch({"--data_path", Data()});
   ASSERT_GT(pid, 0);
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  while (Log().find("Game started") == std::string::npos && Clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_NE(Log().find("Game started"), std::string::npos) << "never started";
+  ASSERT_TRUE(WaitForLog("Game started")) << "never started";
   // Frames run for a while before the stop arrives.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -166,6 +189,46 @@ TEST_F(Program, HeadlessRunLogsItsStartAndStopsOnSigterm) {
   EXPECT_NE(log.find("<div class=\"\">Game started\n</div>"), std::string::npos) << log;
   EXPECT_NE(log.find("</body></html>"), std::string::npos);
   EXPECT_TRUE(fs::exists(mRoot / "xdg/Quillo/Ramparton/profiles.xml"));
+}
+
+// A second copy only brings the running one forward: it must not write the
+// profiles it read at its start over what the running copy saved since.
+TEST_F(Program, SecondCopyHandsOverAndWritesNoProfiles) {
+  const pid_t first = Launch({"--data_path", Data()});
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(WaitForLog("Game started")) << "never started";
+  // What the running copy saved after the second one would have read it.
+  const fs::path profiles = mRoot / "xdg/Quillo/Ramparton/profiles.xml";
+  const std::string newer = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\" level=\"5\"/></Profiles>";
+  std::ofstream(profiles, std::ios::binary | std::ios::trunc) << newer;
+  struct stat before;
+  ASSERT_EQ(stat(profiles.c_str(), &before), 0);
+
+  EXPECT_EQ(Run({"--data_path", Data()}), 0);
+  EXPECT_NE(Log().find("Another copy is running"), std::string::npos) << Log();
+  struct stat after;
+  ASSERT_EQ(stat(profiles.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "profiles.xml was replaced";
+  EXPECT_EQ(Read(profiles), newer);
+
+  ASSERT_EQ(kill(first, SIGTERM), 0);
+  EXPECT_NE(WaitFor(first, std::chrono::seconds(5)), -1);
+}
+
+// The profiles are saved once more at exit, while the log is still open:
+// a save that fails there is logged.
+TEST_F(Program, FailedSaveAtExitIsLogged) {
+  fs::create_directories(mRoot / "xdg/Quillo/Ramparton/profiles.xml.tmp");
+  const pid_t pid = Launch({"--data_path", Data()});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitForLog("Game started")) << "never started";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const int status = WaitFor(pid, std::chrono::seconds(5));
+  ASSERT_NE(status, -1);
+  const std::string log = Log();
+  const size_t failed = log.find("Profiles could not be saved");
+  EXPECT_NE(failed, std::string::npos) << log;
+  EXPECT_LT(failed, log.find("</body></html>"));
 }
 
 } // namespace

@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <iterator>
 #include <string>
@@ -61,6 +66,58 @@ TEST(PaletteIndices, AnIndexPastThePaletteRefusesThePicture) {
     ASSERT_FALSE(bytes.empty()) << s.seed;
     EXPECT_FALSE(Decodes(bytes, s.extension)) << s.seed;
   }
+}
+
+// A 2 x 1 GIF with a two-colour table whose data holds the given 3-bit
+// codes (4 clears the table, 5 ends the data).
+Bytes TinyGif(std::initializer_list<uint32_t> codes) {
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+               ',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2};
+  Bytes packed;
+  uint32_t bits = 0;
+  int count = 0;
+  for (uint32_t code : codes) {
+    bits |= code << count;
+    for (count += 3; count >= 8; count -= 8, bits >>= 8) packed.push_back(static_cast<uint8_t>(bits));
+  }
+  if (count > 0) packed.push_back(static_cast<uint8_t>(bits));
+  gif.push_back(static_cast<uint8_t>(packed.size()));
+  gif.insert(gif.end(), packed.begin(), packed.end());
+  gif.insert(gif.end(), {0, ';'});
+  return gif;
+}
+
+TEST(PaletteIndices, GifCodesAreCheckedAgainstTheColourTable) {
+  const struct {
+    const char* what;
+    std::initializer_list<uint32_t> codes;
+    bool decodes;
+  } cases[] = {
+      {"two literals", {4, 1, 0, 5}, true},
+      {"every pixel there, no end code", {4, 1, 0}, true},
+      {"a literal past the two colours", {4, 1, 3, 5}, false},
+      {"a code no string has yet (the next is 6)", {4, 1, 7, 5}, false},
+      {"data ending after one of the two pixels", {4, 1}, false},
+      {"no clear code first", {1, 0, 5}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.decodes, Decodes(TinyGif(c.codes), L".gif")) << c.what;
+}
+
+TEST(PaletteIndices, TheDecisionDependsOnTheFileAlone) {
+  // On this file DevIL's GIF reader follows table entries it never set;
+  // in an optimised build fresh memory holds whatever the allocator had,
+  // so the same file must give the same answer whatever that is.
+  const Bytes gif = ReadSeed("picture_gif/regress-index-past-colour-table.gif");
+  ASSERT_FALSE(gif.empty());
+  for (int perturb : {0, 0x41, 0xBE}) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    mallopt(M_PERTURB, perturb);
+#endif
+    EXPECT_FALSE(Decodes(gif, L".gif")) << perturb;
+  }
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  mallopt(M_PERTURB, 0);
+#endif
 }
 
 TEST(FontPadding, FieldsOutsideTheIntegerRangeAreClamped) {

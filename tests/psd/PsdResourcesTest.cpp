@@ -3,9 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Not in the compiler's installed headers; the runtime has it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                        void (*)(const volatile void*));
+#endif
 
 using namespace psdtest;
 
@@ -156,6 +166,72 @@ TEST(PsdThumbnail, JpegStreamsDecode) {
     const uint32_t p = l.doc->thumbnailPixels[static_cast<size_t>(c.w) * 10 + 10];
     const int expected = (10 * c.components * 3 + 10 * 2 + 8) & 0xFF;
     EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), expected, 12);
+  }
+}
+
+// The largest block malloc hands out while watched; only the sanitizer
+// build sees libjpeg's own allocations (0 elsewhere).
+class LargestBlock {
+ public:
+  LargestBlock() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    (void)installed;
+#endif
+    sLargest = 0;
+    sWatching = true;
+  }
+  ~LargestBlock() { sWatching = false; }
+  size_t Bytes() const { return sLargest; }
+
+ private:
+  static void OnMalloc(const volatile void*, size_t size) {
+    if (!sWatching) return;
+    size_t seen = sLargest.load();
+    while (size > seen && !sLargest.compare_exchange_weak(seen, size)) {
+    }
+  }
+  static void OnFree(const volatile void*) {}
+  static inline std::atomic<size_t> sLargest{0};
+  static inline std::atomic<bool> sWatching{false};
+};
+
+TEST(PsdThumbnail, HugeDeclaredSizeIsRefusedBeforeLibjpegAllocates) {
+  // 2.8 KB files whose thumbnails declare about 29000 x 26000 and
+  // 30000 x 17000 pixels.
+  for (const char* name : {"bad-thumbnail-huge-1.psd", "bad-thumbnail-huge-2.psd"}) {
+    std::ifstream in(std::string(OSTRANE_TEST_DATA) + "/corpus/" + name, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << name;
+    LargestBlock largest;
+    EXPECT_EQ(LoadBytes(file).status, PSD_ERR_THUMBNAIL) << name;
+    EXPECT_LT(largest.Bytes(), size_t{16} << 20) << name;
+  }
+
+  // 9000 x 9000 pixels fit the budget of a small file, the coefficients
+  // libjpeg would keep for them on top do not: libjpeg stops at its limit.
+  Bytes jpeg = TestJpeg(16, 16, 3, true);
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+      jpeg[i + 5] = jpeg[i + 7] = 9000 >> 8;
+      jpeg[i + 6] = jpeg[i + 8] = 9000 & 0xFF;
+      break;
+    }
+  }
+  WriterDocument doc = Plain();
+  doc.resources = ThumbnailResource(1, jpeg, 16, 16);
+  LargestBlock largest;
+  EXPECT_EQ(LoadBytes(WritePsd(doc)).status, PSD_ERR_THUMBNAIL);
+  EXPECT_LT(largest.Bytes(), size_t{16} << 20);
+}
+
+TEST(PsdThumbnail, ComponentsWithoutARowConversionFail) {
+  // Five components come out of libjpeg five bytes a pixel: wider than
+  // the rows of the pixel buffer, so a one-row picture wrote past it.
+  for (int components : {2, 5}) {
+    WriterDocument doc = Plain();
+    doc.resources = ThumbnailResource(1, TestJpeg(40, 1, components, false), 40, 1);
+    EXPECT_EQ(LoadBytes(WritePsd(doc)).status, PSD_ERR_THUMBNAIL) << components;
   }
 }
 

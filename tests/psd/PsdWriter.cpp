@@ -371,10 +371,17 @@ Bytes TestJpeg(int w, int h, int components, bool progressive) {
   c.image_width = static_cast<JDIMENSION>(w);
   c.image_height = static_cast<JDIMENSION>(h);
   c.input_components = components;
-  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_UNKNOWN;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   if (progressive) jpeg_simple_progression(&c);
+  // A scan holds at most four components: more get one scan each.
+  std::vector<jpeg_scan_info> scans(static_cast<size_t>(components));
+  if (components > 4 && !progressive) {
+    for (int i = 0; i < components; ++i) scans[static_cast<size_t>(i)] = {1, {i}, 0, 63, 0, 0};
+    c.scan_info = scans.data();
+    c.num_scans = components;
+  }
   jpeg_start_compress(&c, TRUE);
   std::vector<unsigned char> row(static_cast<size_t>(w * components));
   uint32_t seed = 7;

@@ -15,13 +15,16 @@ struct Text {
 // Grouped by where the player meets them. "\n" in a text is the table's
 // line break; "%d" marks the number a screen formats into it. Hover-button
 // labels are keyed by their button's full sub-group name ("b2_play").
+// The reader trims blanks from both ends of a text, so a text that a name
+// or a number follows ends in a no-break space (U+00A0), which it keeps and
+// every font draws as a blank.
 const std::vector<Text> kTexts = {
     // Window and start-up.
     {"game_caption", "Ramparton"},
     {"IllegalResolutionMessage", "This screen is too small for the game.\\nPlease choose a resolution of at least 1024 x 768."},
 
     // Main menu.
-    {"greet_1", "Welcome, "},
+    {"greet_1", "Welcome,\u00A0"},
     {"greet_2", "!"},
     {"unnamed_player", "stranger"},
     {"b2_play", "Play"},
@@ -37,7 +40,7 @@ const std::vector<Text> kTexts = {
     {"profiles_error", "Too many profiles"},
     {"profiles_maxcount", "There are five profiles already.\\nDelete one to make room for a new one."},
     {"profile_edit_caption", "Enter your name"},
-    {"default_player", "Player "},
+    {"default_player", "Player\u00A0"},
     {"profile_delete_caption", "Delete profile"},
     {"profile_delete_message", "Delete this profile and all its progress?"},
     {"b1_create", "New"},
@@ -79,12 +82,12 @@ const std::vector<Text> kTexts = {
 
     // In a level.
     {"game_wave", "Wave"},
-    {"game_nextwave", "Next wave in "},
+    {"game_nextwave", "Next wave in\u00A0"},
     {"game_incoming", "Incoming!"},
-    {"towerUpgradeInfoRange", "Range +%d%% "},
-    {"towerUpgradeInfoDamage", "Damage +%d%% "},
-    {"towerUpgradeInfoRof", "Rate of fire +%d%% "},
-    {"towerUpgradeInfoIncome", "Income +%d%% "},
+    {"towerUpgradeInfoRange", "Range +%d%%\u00A0"},
+    {"towerUpgradeInfoDamage", "Damage +%d%%\u00A0"},
+    {"towerUpgradeInfoRof", "Rate of fire +%d%%\u00A0"},
+    {"towerUpgradeInfoIncome", "Income +%d%%\u00A0"},
     {"unlock_caption", "New tower!"},
     {"unlock_button", "Got it"},
 
@@ -98,10 +101,10 @@ const std::vector<Text> kTexts = {
     // Level end.
     {"game_win", "Victory!"},
     {"game_lose", "Defeat"},
-    {"game_kill_score", "Kills: "},
-    {"game_life_bonus", "Life bonus: "},
-    {"game_total_score", "Total: "},
-    {"game_best_score", "Best: "},
+    {"game_kill_score", "Kills:\u00A0"},
+    {"game_life_bonus", "Life bonus:\u00A0"},
+    {"game_total_score", "Total:\u00A0"},
+    {"game_best_score", "Best:\u00A0"},
     {"gems", "Gems"},
 
     // Shop.

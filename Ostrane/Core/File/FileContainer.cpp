@@ -11,10 +11,16 @@ namespace file {
 
 namespace {
 
+// Both separators reach the system as "/".
+bool IsAbsolute(const std::wstring& path) { return !path.empty() && (path[0] == L'/' || path[0] == L'\\'); }
+
 // Data files name other data files (font pages, layer pictures, animation
 // libraries, mesh textures); a name with a ".." part would reach outside the
-// data folder, so no container serves one.
+// data folder, so no container serves one. The rule is for names below a
+// container's root: an absolute path is a root itself (the per-user folder
+// as the system gives it, say "/home/u/../u/..."), not a data name.
 bool ClimbsOut(const std::wstring& path) {
+  if (IsAbsolute(path)) return false;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find_first_of(L"/\\", start);

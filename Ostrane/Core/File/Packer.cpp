@@ -103,6 +103,13 @@ OEResultEnum WriteArchive(const std::wstring& folder, const ArchiveHeader& heade
 }
 
 OEResultEnum PackFolder(const std::wstring& folder, const std::wstring& archiveFileName) {
+  // Packing beside no folder would swap a shipped archive for an empty one.
+  const std::wstring loose = TrimTrailingSeparators(NormalizeFolder(folder));
+  const win32::DWORD attributes = win32::GetFileAttributesW(loose.empty() ? L"." : loose.c_str());
+  if (attributes == win32::INVALID_FILE_ATTRIBUTES || !(attributes & win32::FILE_ATTRIBUTE_DIRECTORY)) {
+    OE_LOG(L"Nothing to pack: there is no folder '%s'; '%s' is not written.\n", folder, archiveFileName);
+    return OE_FAIL;
+  }
   ArchiveHeader header;
   OE_RETURN_IF_FAILED(MeasureFolder(folder, archiveFileName, header));
   return WriteArchive(folder, header, archiveFileName);

@@ -13,7 +13,8 @@ class ArchiveHeader;
 // Packs every file below `folder` (loose files, whatever is mounted) into
 // `archiveFileName`, both relative to the data folder. Fails when a file
 // cannot be read, changes size while it is packed, or the archive cannot
-// be written.
+// be written, and when there is no such folder (logged; no archive is
+// written then).
 OEResultEnum PackFolder(const std::wstring& folder, const std::wstring& archiveFileName);
 // PackFolder for every mount of the file manager, in prefix order; stops at
 // the first failure.

@@ -26,6 +26,24 @@ std::string ToUtf8(const std::wstring& text) { return base::ToNarrow(text, base:
 
 std::wstring NameOf(const tinyxml2::XMLElement* element) { return FromUtf8(element->Attribute("name")); }
 
+// Parses the existing "profiles.xml" into `document`; the reason when it
+// cannot be used, else empty.
+std::wstring ReadDocument(UserDataFileContainer& container, tinyxml2::XMLDocument& document) {
+  if (container.FolderExists(kFileName)) return L"it is a folder";
+  const std::wstring path = container.RootPath() + kFileName;
+  // A named pipe would block the read, a device never ends.
+  if (win32::GetFileAttributesW(path.c_str()) & win32::FILE_ATTRIBUTE_DEVICE) return L"it is not a regular file";
+  std::unique_ptr<FileInfo> info = container.Open(kFileName);
+  std::unique_ptr<base::Stream> stream = info ? info->OpenStream() : nullptr;
+  if (!stream) return L"it cannot be opened";
+  const uint32_t size = stream->Size();
+  std::string text(size, '\0');
+  if (size > 0 && stream->Read(&text[0], size) != size) return L"it cannot be read completely";
+  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return FromUtf8(document.ErrorStr());
+  if (!document.FirstChildElement("Profiles")) return L"it has no \"Profiles\" element";
+  return std::wstring();
+}
+
 } // namespace
 
 const wchar_t Profiles::kDefaultProfileName[] = L"Player01234567890123456789";
@@ -33,12 +51,14 @@ const wchar_t Profiles::kDefaultProfileName[] = L"Player01234567890123456789";
 Profiles::Profiles() = default;
 
 Profiles::~Profiles() {
-  if (mDocument) Save();
+  if (mDocument && !mSavingStopped) Save();
 }
 
 std::vector<base::SingletoneBase*> Profiles::GetDependencies() const {
-  // The exit-time save needs the per-user folder.
-  return {UserDataFileContainer::Instance()};
+  // The exit-time save needs the per-user folder, and the log for a failure.
+  std::vector<base::SingletoneBase*> dependencies = {UserDataFileContainer::Instance()};
+  if (base::MainLog::HasInstance()) dependencies.push_back(base::MainLog::Instance());
+  return dependencies;
 }
 
 void Profiles::StartNewDocument() {
@@ -55,13 +75,13 @@ void Profiles::SetDamagedFileAside(const std::wstring& reason) {
     const std::wstring aside = path + L".bad" + (i == 0 ? std::wstring() : std::to_wstring(i));
     // Never replaces: an earlier damaged file set aside stays too.
     if (win32::MoveFileExW(path.c_str(), aside.c_str(), win32::MOVEFILE_WRITE_THROUGH)) {
-      OE_LOG(L"'%s' is damaged (%s); kept as '%s', starting with new profiles.\n", path, reason, aside);
+      OE_LOG(L"'%s' cannot be used (%s); kept as '%s', starting with new profiles.\n", path, reason, aside);
       return;
     }
     if (win32::GetLastError() != win32::ERROR_ALREADY_EXISTS) break;
   }
   mSaveRefused = true;
-  OE_LOG(L"'%s' is damaged (%s) and cannot be moved aside; profiles will not be saved.\n", path, reason);
+  OE_LOG(L"'%s' cannot be used (%s) nor moved aside; profiles will not be saved.\n", path, reason);
 }
 
 void Profiles::Load() {
@@ -69,30 +89,14 @@ void Profiles::Load() {
   mRoot = nullptr;
   mCurrent = nullptr;
   mSaveRefused = false;
+  mOwnsFile = false;
   UserDataFileContainer* container = UserDataFileContainer::Instance();
-  if (!container->Exists(kFileName)) {
+  if (!container->FolderExists(kFileName) && !container->Exists(kFileName)) {
     StartNewDocument();
     return;
   }
-  std::wstring failure;
-  std::unique_ptr<FileInfo> info = container->Open(kFileName);
-  std::unique_ptr<base::Stream> stream = info ? info->OpenStream() : nullptr;
   auto document = std::make_unique<tinyxml2::XMLDocument>();
-  if (!stream) {
-    failure = L"it cannot be opened";
-  } else {
-    const uint32_t size = stream->Size();
-    std::string text(size, '\0');
-    if (size > 0 && stream->Read(&text[0], size) != size) {
-      failure = L"it cannot be read completely";
-    } else if (document->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
-      failure = FromUtf8(document->ErrorStr());
-    } else if (!document->FirstChildElement("Profiles")) {
-      failure = L"it has no \"Profiles\" element";
-    }
-  }
-  stream.reset();
-  info.reset();
+  const std::wstring failure = ReadDocument(*container, *document);
   if (!failure.empty()) {
     SetDamagedFileAside(failure);
     StartNewDocument();
@@ -100,14 +104,25 @@ void Profiles::Load() {
   }
   mDocument = std::move(document);
   mRoot = mDocument->FirstChildElement("Profiles");
-  Select(FromUtf8(mRoot->Attribute("currentProfile")));
+  mOwnsFile = true;
+  const std::wstring current = FromUtf8(mRoot->Attribute("currentProfile"));
+  if (!mRoot->FirstChildElement("Profile")) {
+    // The game takes the first profile for the placeholder.
+    Select(kDefaultProfileName);
+    if (current.empty()) return;
+  }
+  Select(current);
 }
 
 OEResultEnum Profiles::Save() {
   if (!mDocument) return OE_OK;
   const std::wstring path = UserDataFileContainer::Instance()->RootPath() + kFileName;
+  if (mSavingStopped) {
+    OE_LOG(L"Profiles not saved: another copy of the program keeps '%s'.\n", path);
+    return OE_FAIL;
+  }
   if (mSaveRefused) {
-    OE_LOG(L"Profiles not saved: '%s' is damaged and was not moved aside.\n", path);
+    OE_LOG(L"Profiles not saved: '%s' could not be read nor moved aside.\n", path);
     return OE_FAIL;
   }
   tinyxml2::XMLPrinter printer;
@@ -120,11 +135,20 @@ OEResultEnum Profiles::Save() {
   written = out.File().Close() == OE_OK && written;
   // The move waits for the data to reach the disk, so a crash leaves the old
   // file or the new one, never a torn one.
-  written = written && win32::MoveFileExW(temporary.c_str(), path.c_str(),
-                                          win32::MOVEFILE_REPLACE_EXISTING | win32::MOVEFILE_WRITE_THROUGH);
-  if (written) return OE_OK;
+  const win32::DWORD replace = mOwnsFile ? win32::MOVEFILE_REPLACE_EXISTING : 0;
+  const bool moved =
+      written && win32::MoveFileExW(temporary.c_str(), path.c_str(), replace | win32::MOVEFILE_WRITE_THROUGH);
+  if (moved) {
+    mOwnsFile = true;
+    return OE_OK;
+  }
+  const bool appeared = written && win32::GetLastError() == win32::ERROR_ALREADY_EXISTS;
   win32::DeleteFileW(temporary.c_str());
-  OE_LOG(L"Profiles could not be saved to '%s'.\n", path);
+  if (appeared) {
+    OE_LOG(L"Profiles not saved: '%s' appeared after they were loaded and was never read.\n", path);
+  } else {
+    OE_LOG(L"Profiles could not be saved to '%s'.\n", path);
+  }
   return OE_FAIL;
 }
 

@@ -29,14 +29,19 @@ class Profiles : public base::Singletone<Profiles> {
   std::vector<base::SingletoneBase*> GetDependencies() const override;
 
   // (Re)reads "profiles.xml", or starts a new document. A file that cannot
-  // be read or parsed, or has no "Profiles" element, is logged and moved
-  // aside under a new name ("profiles.xml.bad", ".bad1", ...); the store
-  // then starts afresh. Afterwards there is always a root and a current
-  // profile.
+  // be read or parsed, is not a regular file, or has no "Profiles" element,
+  // is logged and moved aside under a new name ("profiles.xml.bad", ".bad1",
+  // ...); the store then starts afresh. A document without any profile gets
+  // the placeholder back as its first. Afterwards there is always a root
+  // and a current profile.
   void Load();
   // Writes the document to a temporary file and moves it over the old one
-  // once it is complete on the disk. 1 on failure; the old file stays.
+  // once it is complete on the disk. 1 on failure, logged; the old file
+  // stays. Only a file this store has read or written is ever replaced.
   OEResultEnum Save();
+  // Nothing is written from now on, at exit neither: a copy of the program
+  // that hands over to the running one leaves the file to that copy.
+  void StopSaving() { mSavingStopped = true; }
   // Makes the profile current, creating it when it does not exist.
   void Select(const std::wstring& name);
   void RenameCurrent(const std::wstring& newName);
@@ -60,6 +65,10 @@ class Profiles : public base::Singletone<Profiles> {
   // Set when a damaged file could not be moved aside: saving would destroy
   // the only copy of the players' data, so it is refused.
   bool mSaveRefused = false;
+  // The file on disk is one this store read or wrote; until then a save
+  // only creates it and never replaces what may have appeared meanwhile.
+  bool mOwnsFile = false;
+  bool mSavingStopped = false;
 };
 
 } // namespace file

@@ -7,6 +7,7 @@
 
 #include <IL/il.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -20,11 +21,19 @@ std::mutex& DevilLock() {
   return lock;
 }
 
+// DevIL's readers trust damaged data in ways the layout checks may not all
+// foresee (its GIF reader, for one, follows LZW table entries it never
+// set); in zeroed memory whatever they produce still depends on the file
+// alone, not on what the allocator handed out.
+void* ILAPIENTRY ZeroedAlloc(const ILsizei size) { return std::calloc(size ? size : 1, 1); }
+void ILAPIENTRY PlainFree(const void* pointer) { std::free(const_cast<void*>(pointer)); }
+
 // Caller holds the lock. DevIL is never shut down: its state outlives
 // every decoder, and images are deleted one by one instead.
 void EnsureDevilReady() {
   static bool initialised = false;
   if (!initialised) {
+    ilSetMemory(ZeroedAlloc, PlainFree);
     ilInit();
     initialised = true;
   }

@@ -3,6 +3,7 @@
 #include "Ostrane/Core/Render/ImageData.h"
 
 #include <cstring>
+#include <vector>
 
 namespace render {
 namespace {
@@ -150,15 +151,112 @@ bool CheckTga(const uint8_t* data, size_t size) {
   return true;
 }
 
-// Walks the blocks: every sub-block must lie in the file and every frame
-// inside the logical screen.
+// Codes of one frame's LZW data, read across its sub-blocks, least
+// significant bit first. The sub-block chain was checked to lie in the file.
+class GifCodes {
+ public:
+  GifCodes(const uint8_t* data, size_t at) : mData(data), mAt(at) {}
+
+  // False when the data ends before `width` more bits.
+  bool Next(int width, uint32_t& code) {
+    while (mBitCount < width) {
+      if (mLeft == 0) {
+        mLeft = mData[mAt++];
+        if (mLeft == 0) return false;
+      }
+      mBits |= uint32_t{mData[mAt++]} << mBitCount;
+      --mLeft;
+      mBitCount += 8;
+    }
+    code = mBits & ((1u << width) - 1);
+    mBits >>= width;
+    mBitCount -= width;
+    return true;
+  }
+
+ private:
+  const uint8_t* mData;
+  size_t mAt;
+  size_t mLeft = 0;
+  uint32_t mBits = 0;
+  int mBitCount = 0;
+};
+
+// Decodes the frame's code stream as far as DevIL would take it and
+// refuses a stream DevIL would fill from memory instead of the file: a code
+// the string table does not hold yet (DevIL then follows table entries it
+// never set), a literal past the colour table, or data that ends before
+// the frame's pixels and its end code (DevIL then reads stale bytes of its
+// own). Every table string is made of literals already checked, so the
+// literals are all that need the colour-table test. DevIL adds a table
+// entry for a first code that follows no clear code, unlike the format, so
+// a stream must open with a clear code for both to count alike.
+bool CheckGifFrameCodes(const uint8_t* data, size_t at, uint32_t codeSize, uint32_t colours, uint64_t pixels) {
+  const uint32_t clear = 1u << codeSize;
+  const uint32_t end = clear + 1;
+  constexpr uint32_t kTableSize = 4096;  // 12-bit codes
+  // String lengths; a string grows by one per entry, so 16 bits hold any.
+  std::vector<uint16_t> lengths(kTableSize, 1);
+  GifCodes codes(data, at);
+  int width = static_cast<int>(codeSize) + 1;
+  uint32_t next = end + 1;  // the slot the next string goes to
+  uint32_t previous = 0;
+  bool afterClear = false;
+  bool started = false;
+  uint64_t written = 0;
+  uint32_t code = 0;
+  while (written < pixels) {
+    if (!codes.Next(width, code)) return false;
+    if (code == clear) {
+      width = static_cast<int>(codeSize) + 1;
+      next = end + 1;
+      afterClear = true;
+      started = true;
+      continue;
+    }
+    if (code == end) return true;
+    if (!started) return false;
+    if (afterClear) {
+      if (code >= clear) return false;
+      if (code >= colours) return false;
+      afterClear = false;
+      previous = code;
+      written += 1;
+      continue;
+    }
+    uint32_t length = 0;
+    if (code < clear) {
+      if (code >= colours) return false;
+      length = 1;
+    } else if (code < next) {
+      length = lengths[code];
+    } else if (code == next && next < kTableSize) {
+      length = lengths[previous] + 1u;  // the previous string and its own first index
+    } else {
+      return false;
+    }
+    if (next < kTableSize) {
+      lengths[next] = static_cast<uint16_t>(lengths[previous] + 1u);
+      ++next;
+      if (next == (1u << width) && width < 12) ++width;
+    }
+    previous = code;
+    written += length;
+  }
+  return true;
+}
+
+// Walks the blocks: every sub-block must lie in the file, every frame
+// inside the logical screen, and every frame's codes must come from the
+// file alone (above).
 bool CheckGif(const uint8_t* data, size_t size) {
   if (size < 13 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) return false;
   const uint32_t screenWidth = LE16(data + 6);
   const uint32_t screenHeight = LE16(data + 8);
   if (!SideOk(screenWidth) || !SideOk(screenHeight)) return false;
   size_t at = 13;
-  if (data[10] & 0x80) at += size_t{3} << ((data[10] & 7) + 1);
+  const uint32_t globalColours = (data[10] & 0x80) ? 2u << (data[10] & 7) : 0u;
+  at += size_t{3} * globalColours;
   auto skipSubBlocks = [&]() {
     while (at < size) {
       const size_t length = data[at++];
@@ -185,11 +283,14 @@ bool CheckGif(const uint8_t* data, size_t size) {
       const uint8_t flags = data[at + 8];
       at += 9;
       if (width == 0 || height == 0 || left + width > screenWidth || top + height > screenHeight) return false;
-      if (flags & 0x80) at += size_t{3} << ((flags & 7) + 1);
+      const uint32_t colours = (flags & 0x80) ? 2u << (flags & 7) : globalColours;
+      at += size_t{3} * ((flags & 0x80) ? colours : 0u);
       if (at >= size) return false;
       const uint8_t codeSize = data[at++];
       if (codeSize < 2 || codeSize > 8) return false;
+      const size_t codesAt = at;
       if (!skipSubBlocks()) return false;
+      if (!CheckGifFrameCodes(data, codesAt, codeSize, colours, uint64_t{width} * height)) return false;
       hasFrame = true;
     } else {
       return false;

@@ -158,6 +158,18 @@ void Canvas::Stroke(const Colour& colour, double width) {
   cairo_stroke(mCr);
 }
 
+void Canvas::Limb(double x0, double y0, double x1, double y1, double width, const Colour& colour) {
+  cairo_new_path(mCr);
+  cairo_move_to(mCr, x0, y0);
+  cairo_line_to(mCr, x1, y1);
+  SetColour(mCr, colour.Darkest());
+  cairo_set_line_width(mCr, width + 4);
+  cairo_stroke_preserve(mCr);
+  SetColour(mCr, colour);
+  cairo_set_line_width(mCr, width);
+  cairo_stroke(mCr);
+}
+
 void Canvas::Shadow(double cx, double cy, double width, double alpha) {
   const double rx = width / 2, ry = width / 6;
   cairo_save(mCr);

@@ -43,6 +43,8 @@ class Canvas {
   void Vertical(const Colour& top, const Colour& bottom, double y0, double y1, bool keepPath = false);
   void Radial(double cx, double cy, double radius, const Colour& inner, const Colour& outer, bool keepPath = false);
   void Stroke(const Colour& colour, double width);
+  // A limb or pole: a round-capped line `width` wide with the 2 px outline.
+  void Limb(double x0, double y0, double x1, double y1, double width, const Colour& colour);
 
   // The soft ground shadow: black, 35 % in the middle, height a third of its width.
   void Shadow(double cx, double cy, double width, double alpha = 0.35);

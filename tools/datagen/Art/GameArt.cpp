@@ -2,6 +2,12 @@
 
 namespace datagen {
 
-void WriteGameArt(const DataTree& tree) { art::WriteScreenArt(tree); }
+void WriteGameArt(const DataTree& tree) {
+  art::WriteScreenArt(tree);
+  art::WriteUnitArt(tree);
+  art::WriteTowerArt(tree);
+  art::WriteUiPartsArt(tree);
+  art::WriteEffectArt(tree);
+}
 
 } // namespace datagen

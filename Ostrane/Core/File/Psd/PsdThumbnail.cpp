@@ -3,6 +3,7 @@
 // leaves the rows decoded so far and is not an error.
 #include "Ostrane/Core/File/Psd/PsdReader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include <jpeglib.h>
 
 namespace {
+
+// Thumbnails are small previews; this is far above what one needs.
+constexpr int64_t kMaxJpegMemory = int64_t{64} << 20;
 
 struct JpegError {
   jpeg_error_mgr pub;
@@ -97,13 +101,28 @@ bool Decode(PsdContext& ctx, JpegDecoder& d, const unsigned char* data, size_t l
   c.src = &d.source;
 
   if (jpeg_read_header(&c, TRUE) != JPEG_HEADER_OK) return true;
+  // The declared size is charged before jpeg_start_decompress, which in
+  // buffered-image mode allocates the coefficients of the whole picture; a
+  // colour space without a row conversion is refused here too, as its rows
+  // may be wider than the buffer's.
+  switch (c.out_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_RGB: d.bytesPerPixel = 3; break;
+    case JCS_CMYK: d.bytesPerPixel = 4; break;
+    default: return false;
+  }
+  const int64_t bytes = int64_t{d.bytesPerPixel} * c.image_width * c.image_height;
+  if (!PsdBudget(ctx, bytes)) return false;
+  // libjpeg's own memory stays within what the budget has left (0 would
+  // mean no limit); past it libjpeg asks for a backing store, which this
+  // libjpeg lacks, and stops with an error.
+  c.mem->max_memory_to_use = static_cast<long>(std::max<int64_t>(1, std::min(ctx.budget, kMaxJpegMemory)));
   c.buffered_image = TRUE;
   if (!jpeg_start_decompress(&c)) return true;
   c.do_fancy_upsampling = FALSE;
   c.do_block_smoothing = FALSE;
-  d.bytesPerPixel = c.output_components == 4 ? 4 : 3;
-  const int64_t bytes = int64_t{d.bytesPerPixel} * c.output_width * c.output_height;
-  if (!PsdBudget(ctx, bytes)) return false;
+  if (c.output_width != c.image_width || c.output_height != c.image_height || c.output_components > d.bytesPerPixel)
+    return false;
   d.pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(bytes) + 1, 1));
   if (d.pixels == nullptr) return false;
   d.pixelBytes = static_cast<size_t>(bytes);
