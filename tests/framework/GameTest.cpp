@@ -64,7 +64,7 @@ fs::path OwnFolder() {
   // The process too: ctest also runs some cases a second time on a display
   // of their own, perhaps at the same time.
   const fs::path folder =
-      fs::path(OSTRANE_TEST_BINARY_DIR) /
+      fs::temp_directory_path() /
       ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
        std::to_string(::getpid()));
   fs::remove_all(folder);

@@ -25,8 +25,7 @@ class MobShader : public draw_test::DrawFixture {
  protected:
   void SetUp() override {
     DrawFixture::SetUp();
-    // Relative to the current folder, where the file manager reads.
-    folder = "mob_shader_" + std::to_string(::getpid()) + "/";
+    folder = (fs::temp_directory_path() / ("mob_shader_" + std::to_string(::getpid()))).string() + "/";
     fs::create_directories(folder);
     std::ofstream(folder + "VS.hlsl") << d3d9::kMobVertexShaderText;
     std::ofstream(folder + "PS.hlsl") << d3d9::kMobPixelShaderText;
