@@ -5,6 +5,7 @@
 #include "ParticleGenerator.h"
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
+#include "ShaderGenerator.h"
 #include "SoundGenerator.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameShaders(tree);
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
