@@ -1,5 +1,8 @@
 #include "Battle/TDFloatingTexts.h"
 
+#include "App/Game.h"
+#include "App/GameWindow.h"
+
 #include "Content/TDResources.h"
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Graphics.h"
@@ -72,6 +75,9 @@ void TDFloatingTexts::update(float dt) {
 }
 
 void TDFloatingTexts::draw(render::Graphics& graphics) {
-  if (font && font->IsLoaded()) graphics.mFont = font.Get();
+  Game* game = Game::instance();
+  GameWindow* board = game ? game->rootBoard() : nullptr;
+  const resource::ResourceHandle<render::Font>& selected = board ? board->font(L"main_32_2") : font;
+  if (selected && selected->IsLoaded()) graphics.mFont = selected.Get();
   for (TDFloatingText* item : items) item->draw(graphics);
 }

@@ -50,6 +50,7 @@ class TDFloatingTexts {
   // Indexed by kind.
   std::array<const render::Image*, 5> icons{};
   std::vector<TDFloatingText*> items;
-  // The root board's "main_32_2"; drawn only once loaded.
+  // The font of that path, for drawing without a root board (the root
+  // board's "main_32_2" is the same resource); used only once loaded.
   resource::ResourceHandle<render::Font> font;
 };
