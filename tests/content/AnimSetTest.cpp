@@ -13,6 +13,7 @@
 #include <tinyxml2.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 
 namespace content_test {
@@ -251,6 +252,34 @@ TEST_F(AnimSetTest, EveryGeneratedSetLoads) {
     frames += own;
   }
   EXPECT_GT(frames, 0u);
+
+  // The sets the game asks for by name, with the states it reads.
+  struct Named {
+    const wchar_t* set;
+    const char* state;
+    size_t atLeast;
+  } named[] = {
+      {L"td/goblin", "walk", 6},       {L"td/goblin", "death", 1},     {L"td/goblin", "", 1},
+      {L"td/tower1_1", "idle", 1},     {L"td/tower1_1", "blast", 1},   {L"td/tower1_1", "s_point", 1},
+      {L"td/tower1_1", "base_point", 1}, {L"td/tower3_1", "", 128},    {L"td/tower3_1", "s_point", 32},
+      {L"td/ui", "", 1},               {L"td/shadows", "", 1},         {L"td/spots", "", 3},
+      {L"td/crystall", "", 1},         {L"td/enemy_spot", "", 1},      {L"td/spell_cast", "", 1},
+      {L"td/disabletower", "", 1},     {L"td/tower_debuff", "", 1},    {L"td/mob_dot", "", 1},
+      {L"td/mob_heal", "", 1},         {L"td/tower3_1b", "", 1},       {L"td/tower3_1b", "fire", 1},
+      {L"td/tower3_1b", "shot", 1},
+  };
+  for (const Named& n : named) {
+    AnimSet* set = resources->getSet(n.set);
+    EXPECT_GE(set->frames(n.state).size(), n.atLeast) << std::string(n.set, n.set + wcslen(n.set)) << " " << n.state;
+  }
+  EXPECT_EQ(resources->findSet(L"td/tower3_1")->rootCount(), 128u);
+  for (const wchar_t* frame : {L"ui/immune", L"ui/money", L"ui/context_money", L"ui/context_gem", L"ui/bar"}) {
+    EXPECT_NE(resources->findFrame(L"td/ui", frame, ""), nullptr) << std::string(frame, frame + wcslen(frame));
+  }
+  EXPECT_NE(resources->findFrame(L"td/shadows", L"shadows/money_shadow", ""), nullptr);
+  for (const wchar_t* frame : {L"spots/s", L"spots/g", L"spots/p"}) {
+    EXPECT_NE(resources->findFrame(L"td/spots", frame, ""), nullptr);
+  }
   std::filesystem::current_path(mFolder);
 }
 
