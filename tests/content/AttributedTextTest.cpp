@@ -8,6 +8,7 @@
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "draw/FontFixture.h"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -118,6 +119,50 @@ TEST_F(AttributedTextTest, WithoutAFontTextMeasuresNothingAndDrawsInTheContextsF
   }
   ASSERT_EQ(OE_OK, render.EndFrame());
   ASSERT_EQ(OE_OK, render.Execute());
+}
+
+// Notes where its origin lands.
+class ProbeChunk : public AttributedChunk {
+ public:
+  ProbeChunk(float w, std::vector<math::Point2>* origins) : mOrigins(origins) { width = w; }
+  void draw(render::Graphics&, const math::Transform2D& transform) override {
+    const float* m = transform.Matrix();
+    mOrigins->emplace_back(m[2], m[5]);
+  }
+  std::vector<math::Point2>* mOrigins;
+};
+
+TEST_F(AttributedTextTest, ScaledOrTurnedLineStaysWholeAndCentred) {
+  // Chunks of 20 and 40: the second starts one first-chunk width further
+  // along the line, and the line's middle (30 from its start) is the
+  // transform's origin.
+  struct Case {
+    float scale, radians;
+  } cases[] = {{1.0f, 0.0f}, {0.5f, 0.0f}, {2.0f, 0.0f}, {1.0f, 0.7f}, {0.6f, -0.3f}};
+  for (const Case& c : cases) {
+    std::vector<math::Point2> origins;
+    AttributedText text;
+    text.chunks.push_back(std::make_unique<ProbeChunk>(20.0f, &origins));
+    text.chunks.push_back(std::make_unique<ProbeChunk>(40.0f, &origins));
+    math::Transform2D at;
+    at.Scale(c.scale, c.scale);
+    if (c.radians != 0.0f) at.Rotate(c.radians);
+    at.Translate(100, 50);
+    ASSERT_EQ(OE_OK, render.BeginFrame());
+    {
+      render::Graphics g(&render);
+      text.draw(g, at);
+    }
+    ASSERT_EQ(OE_OK, render.EndFrame());
+    ASSERT_EQ(origins.size(), 2u);
+    const float stepX = origins[1].x - origins[0].x, stepY = origins[1].y - origins[0].y;
+    EXPECT_NEAR(std::hypot(stepX, stepY), 20.0f * c.scale, 1e-3f) << c.scale << " " << c.radians;
+    EXPECT_NEAR(origins[0].x + stepX * 1.5f, 100.0f, 1e-3f) << c.scale << " " << c.radians;
+    EXPECT_NEAR(origins[0].y + stepY * 1.5f, 50.0f, 1e-3f) << c.scale << " " << c.radians;
+    if (c.radians == 0.0f) {
+      EXPECT_NEAR(stepY, 0.0f, 1e-6f);
+    }
+  }
 }
 
 } // namespace

@@ -120,6 +120,12 @@ TEST_F(ContentGoldenTest, SmallSceneOfSetsSpritesEmitterAndTexts) {
     math::Transform2D at;
     at.Translate(128, 176);
     price.draw(g, at);
+    // Smaller and turned: every chunk goes through the same transform.
+    math::Transform2D turnedAt;
+    turnedAt.Scale(0.6f, 0.6f);
+    turnedAt.Rotate(-0.3f);
+    turnedAt.Translate(60, 110);
+    price.draw(g, turnedAt);
     texts.draw(g);
   }
   ASSERT_EQ(OE_OK, render.EndFrame());

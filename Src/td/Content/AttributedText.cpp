@@ -4,20 +4,6 @@
 #include "Ostrane/Core/Render/Graphics.h"
 #include "Ostrane/Core/Render/Image.h"
 
-#include <cmath>
-
-namespace {
-
-// The transform's origin and its horizontal scale: text draws take an
-// offset and a uniform scale.
-void placement(const math::Transform2D& transform, math::Point2& origin, float& scale) {
-  const float* m = transform.Matrix();
-  origin = math::Point2(m[2], m[5]);
-  scale = std::sqrt(m[0] * m[0] + m[3] * m[3]);
-}
-
-} // namespace
-
 AttributedStringChunk::AttributedStringChunk(std::wstring textIn, render::Font* font) : text(std::move(textIn)) {
   if (!font || text.empty()) return;
   auto measure = font->MakeTextParam(text);
@@ -26,11 +12,7 @@ AttributedStringChunk::AttributedStringChunk(std::wstring textIn, render::Font* 
 
 void AttributedStringChunk::draw(render::Graphics& graphics, const math::Transform2D& transform) {
   if (!graphics.mFont || text.empty()) return;
-  math::Point2 origin;
-  float scale = 1.0f;
-  placement(transform, origin, scale);
-  if (scale <= 0.0f) return;
-  auto param = graphics.DrawText(text).Translate(math::Point2(origin.x / scale, origin.y / scale)).Scale(scale);
+  auto param = graphics.DrawText(text).Transform(transform);
   param->mAlignX = 0;
   param->mAlignY = 2;
 }
@@ -73,14 +55,15 @@ void AttributedText::build() {
 void AttributedText::draw(render::Graphics& graphics, const math::Transform2D& transform) {
   float total = 0.0f;
   for (const auto& chunk : chunks) total += chunk->width;
-  math::Point2 origin;
-  float scale = 1.0f;
-  placement(transform, origin, scale);
-  float x = -(total * scale) / 2.0f;
   if (font) graphics.mFont = font.Get();
+  // Each chunk is moved along the transform's own x axis by its place in
+  // the line, so a scaled or turned line stays whole and centred.
+  const float* m = transform.Matrix();
+  const float axisX = m[0], axisY = m[3];
+  float x = -total / 2.0f;
   for (const auto& chunk : chunks) {
     math::Transform2D moved = transform;
-    moved.Translate(x, 0.0f);
+    moved.Translate(axisX * x, axisY * x);
     chunk->draw(graphics, moved);
     x += chunk->width;
   }
