@@ -1,5 +1,5 @@
 // The game's application object on the framework, in this process.
-#include "Game.h"
+#include "App/Game.h"
 
 #include "Ostrane/Core/Base/ImageInfo.h"
 #include "Ostrane/Core/File/FileManager.h"

@@ -1,10 +1,12 @@
 // datagen <folder>: writes the demo data tree into <folder>.
 #include "AnimationGenerator.h"
+#include "Art/GameArt.h"
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
+#include "ShaderGenerator.h"
 #include "SoundGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
@@ -21,12 +23,14 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameShaders(tree);
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
     datagen::WriteSoundSheet(tree);
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
+    datagen::WriteGameArt(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;
