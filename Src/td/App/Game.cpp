@@ -2,6 +2,8 @@
 
 #include "App/GameWindow.h"
 #include "App/SideBars.h"
+#include "Content/LocalStrings.h"
+#include "Content/PlayerProgress.h"
 #include "Level/TDMap.h"
 
 #include "Ostrane/Core/File/FileManager.h"
@@ -46,7 +48,7 @@ TDMap* Game::getMap() {
 
 OEResultEnum Game::PreInit() {
   file::FileManager::Instance()->mMounts[L"td/"] = L"data.dat";
-  SetWindowTitle(L"Ramparton");
+  SetWindowTitle(LocalStrings::Instance()->get(L"game_caption"));
   file::Profiles* profiles = file::Profiles::Instance();
   profiles->Load();
   // A profile without "fs" starts in full screen; "fs" without "v" reads
@@ -61,9 +63,13 @@ OEResultEnum Game::PreInit() {
 
 OEResultEnum Game::InitGame() {
   // A shader that does not load leaves the handle empty.
-  if (render::Render* renderer = Renderer()) renderer->LoadShader<TMobShader>(L"td/Shaders/MobShader/DX/", mobShaderHandle);
+  if (render::Render* renderer = Renderer()) {
+    renderer->LoadShader<TMobShader>(L"td/Shaders/MobShader/DX/", mobShaderHandle);
+  }
 
-  if (std::unique_ptr<file::ImageContainer> sides = file::FileManager::Instance()->OpenImageContainer(L"td/data/sides")) {
+  const std::unique_ptr<file::ImageContainer> sides =
+      file::FileManager::Instance()->OpenImageContainer(L"td/data/sides");
+  if (sides) {
     leftSidePicture = LoadImage(L"l", sides.get());
     rightSidePicture = LoadImage(L"r", sides.get());
   }
@@ -134,12 +140,10 @@ OEResultEnum Game::SwitchScreenMode() {
   OE_RETURN_IF_FAILED(framework::GameApplication::SwitchScreenMode());
   const bool windowed = Window() && Window()->IsWindowed();
   if (windowed == wasWindowed) return OE_OK;
-  file::Profiles* profiles = file::Profiles::Instance();
-  if (tinyxml2::XMLElement* current = profiles->Current()) {
-    tinyxml2::XMLElement* fs = current->FirstChildElement("fs");
-    if (!fs) fs = current->InsertNewChildElement("fs");
-    fs->SetAttribute("v", !windowed);
-    profiles->Save();
+  if (TDMap* map = getMap()) {
+    map->progress->setFullscreen(!windowed);
+  } else {
+    PlayerProgress().setFullscreen(!windowed);
   }
   return OE_OK;
 }

@@ -1,18 +1,16 @@
 #include "App/GameWindow.h"
 
+#include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
 #include "Level/LevelPurse.h"
 #include "Level/TDMap.h"
 
-#include "Ostrane/Core/File/Profiles.h"
 #include "Ostrane/Core/Render/BMFont.h"
 #include "Ostrane/Core/Render/Graphics.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Framework/GameApplication.h"
-
-#include <tinyxml2.h>
 
 namespace {
 
@@ -30,12 +28,6 @@ GameWindow::FontHandle loadFont(const std::wstring& path, render::Render* render
     if (!font->IsLoaded()) font->Load();
   }
   return font;
-}
-
-int profileGems() {
-  const tinyxml2::XMLElement* profile = file::Profiles::Instance()->Current();
-  const tinyxml2::XMLElement* gems = profile ? profile->FirstChildElement("gems") : nullptr;
-  return gems ? gems->IntAttribute("amount", 0) : 0;
 }
 
 } // namespace
@@ -67,7 +59,7 @@ OEResultEnum GameWindow::Init() {
   fontMain42_3 = loadFont(L"td/data/fonts/main_42_3", renderer);
 
   map = new TDMap();
-  map->purse->addGems(profileGems());
+  map->purse->addGems(map->progress->getGems());
   map->hud->openSplashScreens();
 
   confirmationOverlay = nullptr;

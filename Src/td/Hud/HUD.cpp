@@ -1,5 +1,7 @@
 #include "Hud/HUD.h"
 
+#include "Content/SoundTags.h"
+
 #include "Level/TDMap.h"
 
 #include <cstddef>
@@ -58,6 +60,7 @@ void HUD::pushWindow(HUDWindow* window) {
 
 void HUD::openSplashScreens() {
   if (map) map->gameState = 12;
+  playGameMusic(L"td/data/music/main_menu.ogg");
 }
 
 void HUD::resetSpellCooldowns() {}

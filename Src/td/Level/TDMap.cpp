@@ -1,14 +1,28 @@
 #include "Level/TDMap.h"
 
 #include "App/Game.h"
+#include "Content/PlayerProgress.h"
+#include "Content/SoundTags.h"
 #include "Hud/HUD.h"
 #include "Level/LevelPurse.h"
 
-TDMap::TDMap() : purse(new LevelPurse()), hud(new HUD(this)) {}
+TDMap::TDMap() {
+  qz::SoundTags::Instance()->load(L"td/sounds_sheet.csv");
+  purse = new LevelPurse();
+  hud = new HUD(this);
+  progress = new PlayerProgress(this);
+  mode = progress->getMode();
+  // Effects play at the player's volume.
+  qz::SoundTags::Instance()->setProgress(progress);
+}
 
 TDMap::~TDMap() {
   delete purse;
   delete hud;
+  if (qz::SoundTags::HasInstance() && qz::SoundTags::Instance()->progress() == progress) {
+    qz::SoundTags::Instance()->setProgress(nullptr);
+  }
+  delete progress;
 }
 
 void TDMap::update(float dt) { hud->update(dt); }

@@ -2,19 +2,24 @@
 // The level controller: the one object that holds the level being played
 // and the numbers the screens read and change. The root board creates it
 // once and owns it for the whole run.
+#include "Content/ProgressHost.h"
+
+#include <vector>
+
 namespace render {
 class Graphics;
 }
 
 class HUD;
 class LevelPurse;
+class PlayerProgress;
 
-class TDMap {
+class TDMap : public ProgressHost {
  public:
   TDMap();
   TDMap(const TDMap&) = delete;
   TDMap& operator=(const TDMap&) = delete;
-  ~TDMap();
+  ~TDMap() override;
 
   // The HUD and the screens run on the real frame time dt.
   void update(float dt);
@@ -36,6 +41,13 @@ class TDMap {
   // pause, only while a level is played.
   void pauseIfPlaying();
 
+  // What the progress record asks of the level.
+  int currentMode() const override { return mode; }
+  int episodeCount() const override { return 0; }
+  int levelCount(int episode, bool hardcore) const override { return 0; }
+  bool isEpisodeAvailable(int episode) const override { return false; }
+  std::vector<int> upgradeIds() const override { return {}; }
+
   int gameState = -1;
   float gameSpeed = 1.0f;
   int episode = 0;
@@ -47,6 +59,7 @@ class TDMap {
   bool debugWaves = false;
   bool debugRadii = false;
 
+  PlayerProgress* progress = nullptr;
   LevelPurse* purse = nullptr;
   HUD* hud = nullptr;
 };
