@@ -101,6 +101,26 @@ TEST_F(DemoSheetsTest, DefinitionsHoldEveryRecordTheGameUses) {
   }
 }
 
+TEST_F(DemoSheetsTest, EveryRecordHasItsNumberedSoundTags) {
+  const std::string sounds = filetest::ReadBytes(mRoot / "td/sounds_sheet.csv");
+  auto has = [&](const std::string& tag) { return sounds.find("\n" + tag + ";") != std::string::npos; };
+  for (const TDProto* p : All()) {
+    const std::string id = std::to_string(p->id);
+    if (p->type == 1) {
+      EXPECT_TRUE(has("tower" + id + "shot")) << id;
+    }
+    if (!p->onHit.empty()) {
+      EXPECT_TRUE(has("ammo" + id + "hit")) << id;
+    }
+  }
+  for (const auto& r : table->records) {
+    if (r->type == 0 && r->id < 2000) {
+      EXPECT_TRUE(has("enemy" + std::to_string(r->id) + "die")) << r->id;
+      EXPECT_TRUE(has("enemy" + std::to_string(r->id) + "hit")) << r->id;
+    }
+  }
+}
+
 TEST_F(DemoSheetsTest, EpisodesUnlocksAndSpells) {
   EpisodeSetupMap setup;
   readEpisodeSetup(L"td/setup_sheet.csv", setup);

@@ -202,6 +202,22 @@ std::string UpgradesXml() {
 
 } // namespace
 
+namespace {
+std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
+  std::vector<int> ids;
+  for (const char* text : records) {
+    for (const auto& field : Parse(text)) {
+      if (field.first == "id" && std::stoi(field.second) < below) ids.push_back(std::stoi(field.second));
+    }
+  }
+  return ids;
+}
+} // namespace
+
+std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
+std::vector<int> DemoUnitIds() { return IdsOf(kUnits, 1 << 30); }
+std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }
+
 void WriteLevelSheets(const DataTree& tree) {
   tree.WriteText("td/units_sheet.csv", Text(kUnits));
   tree.WriteText("td/towers_sheet.csv", Text(kTowers));
