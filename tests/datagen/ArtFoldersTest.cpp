@@ -229,6 +229,9 @@ TEST_F(ArtFolders, InterfacePartsGiveTheFramesTheGameLooksUp) {
     EXPECT_EQ(record->mRect.height, 48.0f);
   }
   ExpectStates(*folder, "shadows", {{"", 3}});
+  auto shadows = Open("td/shadows");
+  ASSERT_NE(shadows, nullptr);
+  EXPECT_NE(shadows->FindImage(L"shadows/money_shadow"), nullptr);
   // Pictures the game loads by path, without a container.
   for (const char* path : {"td/data/ui_parts/shadows/wywern_shadow", "td/data/ui_parts/shadows/dragon_shadow",
                            "td/data/ui_parts/shadows/money_shadow", "td/data/context/small_icons/income",

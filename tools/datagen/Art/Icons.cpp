@@ -47,13 +47,23 @@ void DrawPictogram(Canvas& c, Pictogram p, double cx, double cy, double size, co
   };
   switch (p) {
     case Pictogram::kNone: break;
-    case Pictogram::kMortar:
-      c.RoundedRect(cx - s * 0.75, cy + s * 0.1, s * 1.5, s * 0.7, s * 0.15);
+    case Pictogram::kMortar: {
+      // A round bomb with a lit fuse.
+      cairo_t* cr = c.Cr();
+      cairo_new_path(cr);
+      cairo_move_to(cr, cx + s * 0.3, cy - s * 0.45);
+      cairo_curve_to(cr, cx + s * 0.45, cy - s * 0.8, cx + s * 0.65, cy - s * 0.75, cx + s * 0.7, cy - s * 0.62);
+      c.Stroke(outline, s * 0.12 + 4);
+      cairo_move_to(cr, cx + s * 0.3, cy - s * 0.45);
+      cairo_curve_to(cr, cx + s * 0.45, cy - s * 0.8, cx + s * 0.65, cy - s * 0.75, cx + s * 0.7, cy - s * 0.62);
+      c.Stroke(kWhite, s * 0.12);
+      c.Ellipse(cx - s * 0.08, cy + s * 0.15, s * 0.65, s * 0.65);
       white();
-      c.Polygon({{cx - s * 0.45, cy + s * 0.15}, {cx - s * 0.1, cy - s * 0.75}, {cx + s * 0.55, cy - s * 0.5},
-                 {cx + s * 0.35, cy + s * 0.15}});
+      c.RoundedRect(cx + s * 0.1, cy - s * 0.55, s * 0.32, s * 0.25, s * 0.06);
       white();
+      Star(c, cx + s * 0.72, cy - s * 0.66, s * 0.26, kCoin);
       break;
+    }
     case Pictogram::kArrow:
       line(cx - s * 0.7, cy + s * 0.7, cx + s * 0.5, cy - s * 0.5, s * 0.16);
       c.Polygon({{cx + s * 0.75, cy - s * 0.75}, {cx + s * 0.15, cy - s * 0.55}, {cx + s * 0.55, cy - s * 0.15}});
@@ -63,9 +73,14 @@ void DrawPictogram(Canvas& c, Pictogram p, double cx, double cy, double size, co
       white();
       break;
     case Pictogram::kCannon:
-      line(cx - s * 0.3, cy + s * 0.1, cx + s * 0.6, cy - s * 0.45, s * 0.42);
-      c.Ellipse(cx - s * 0.3, cy + s * 0.3, s * 0.5, s * 0.42);
+      // A barrel on a wheel, aimed up to the right.
+      c.Polygon({{cx - s * 0.8, cy + s * 0.2}, {cx - s * 0.7, cy - s * 0.12}, {cx + s * 0.75, cy - s * 0.62},
+                 {cx + s * 0.85, cy - s * 0.3}});
       white();
+      c.Ellipse(cx - s * 0.15, cy + s * 0.38, s * 0.42, s * 0.42);
+      white();
+      c.Ellipse(cx - s * 0.15, cy + s * 0.38, s * 0.12, s * 0.12);
+      c.Flat(outline);
       break;
     case Pictogram::kCrystal:
       c.Polygon({{cx, cy - s * 0.9}, {cx + s * 0.42, cy - s * 0.35}, {cx + s * 0.42, cy + s * 0.4}, {cx, cy + s * 0.9},

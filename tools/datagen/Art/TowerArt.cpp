@@ -10,10 +10,10 @@
 //   layer                 place                size       drawn
 //   G/base_point/00       the spot centre      1 x 1      clear point (anchor)
 //   G/s_point/00          the muzzle           1 x 1      clear point: shots leave here
-//   G/idle/00..07         (0, 0)               112 x 152  idle loop (flags, smoke, glow)
-//   G/blast/00..05        (0, 0)               112 x 152  firing
+//   G/idle/00..07         (0, 0)               128 x 168  idle loop (flags, smoke, glow)
+//   G/blast/00..05        (0, 0)               128 x 168  firing
 // Layers of a rotating tier G (facing d = 0..31, d = 31 - facing / 11.25):
-//   G/000..127            (0, 0)               112 x 152  facing d, recoil frame r at d x 4 + r
+//   G/000..127            (0, 0)               128 x 168  facing d, recoil frame r at d x 4 + r
 //   G/base_point/00       the spot centre      1 x 1      clear point (anchor)
 //   G/s_point/00..31      muzzle, see below    1 x 1      frame k holds facing (32 - k) mod 32, x mirrored
 #include "Canvas.h"
@@ -30,8 +30,8 @@ namespace {
 
 using namespace palette;
 
-constexpr int kWidth = 112, kHeight = 152;
-constexpr double kAnchorX = kWidth / 2.0, kAnchorY = 128;
+constexpr int kWidth = 128, kHeight = 168;
+constexpr double kAnchorX = kWidth / 2.0, kAnchorY = 144;
 
 // A standing cylinder seen from above at an angle: lit on the left.
 void Cylinder(Canvas& c, double cx, double bottom, double rx, double height, const Colour& colour) {
@@ -142,8 +142,8 @@ void Artillery(Canvas& c, const Look& l) {
 }
 
 // --- dart: tall wooden archer tower ------------------------------------------------------------
-double DartDeck(int tier) { return kAnchorY - (tier == 3 ? 76 : tier == 2 ? 68 : 60); }
-Point DartMuzzle(int tier) { return {kAnchorX + 14, DartDeck(tier) - 16}; }
+double DartDeck(int tier) { return kAnchorY - (tier == 3 ? 64 : tier == 2 ? 60 : 56); }
+Point DartMuzzle(int tier) { return {kAnchorX + 14, DartDeck(tier) - 20}; }
 
 void Archer(Canvas& c, double x, double y, double draw, double bob) {
   y += bob;
@@ -180,7 +180,16 @@ void Dart(Canvas& c, const Look& l) {
   // Deck with a railing.
   c.RoundedRect(kAnchorX - 26, deck - 4, 52, 12, 3);
   c.Shaded(kWood);
-  Archer(c, kAnchorX + 2, deck - 2, l.kick, std::sin(l.t * 2 * M_PI) * 0.8);
+  cairo_save(c.Cr());
+  cairo_translate(c.Cr(), kAnchorX + 2, deck - 9);
+  cairo_scale(c.Cr(), 1.35, 1.35);
+  Archer(c, 0, 0, l.kick, std::sin(l.t * 2 * M_PI) * 0.8);
+  cairo_restore(c.Cr());
+  if (l.flash > 0.5) {
+    // The loosed arrow, just off the bow.
+    const Point m = DartMuzzle(l.tier);
+    c.Limb(m.x + 6, m.y, m.x + 20, m.y - 2, 1.2, kWoodLight);
+  }
   c.RoundedRect(kAnchorX - 28, deck - 12, 56, 10, 3);
   c.Shaded(wood);
   for (int i = 0; i < 5; ++i) {
@@ -189,17 +198,17 @@ void Dart(Canvas& c, const Look& l) {
   }
   if (l.tier >= 2) {
     // Roof on two poles.
-    c.Limb(kAnchorX - 24, deck - 12, kAnchorX - 24, deck - 34, 3, kWood);
-    c.Limb(kAnchorX + 24, deck - 12, kAnchorX + 24, deck - 34, 3, kWood);
-    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX, deck - 56}});
+    c.Limb(kAnchorX - 24, deck - 12, kAnchorX - 24, deck - 44, 3, kWood);
+    c.Limb(kAnchorX + 24, deck - 12, kAnchorX + 24, deck - 44, 3, kWood);
+    c.Polygon({{kAnchorX - 34, deck - 40}, {kAnchorX + 34, deck - 40}, {kAnchorX, deck - 64}});
     c.Shaded(l.tier == 3 ? kWaterDeep : kLives);
-    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX + 30, deck - 25}, {kAnchorX - 30, deck - 25}});
+    c.Polygon({{kAnchorX - 34, deck - 40}, {kAnchorX + 34, deck - 40}, {kAnchorX + 30, deck - 35}, {kAnchorX - 30, deck - 35}});
     c.Shaded(kWoodDark);
   }
   if (l.tier == 3) {
-    c.Ellipse(kAnchorX, deck - 57, 4, 4);
+    c.Limb(kAnchorX, deck - 64, kAnchorX, deck - 70, 2, kGold);
+    c.Ellipse(kAnchorX, deck - 72, 4, 4);
     c.Shaded(kGold);
-    Flag(c, kAnchorX - 1, deck - 84, std::sin(l.t * 2 * M_PI), kGold);
     c.Polygon({{kAnchorX - 22, deck + 8}, {kAnchorX - 12, deck + 8}, {kAnchorX - 12, deck + 30}, {kAnchorX - 17, deck + 25},
                {kAnchorX - 22, deck + 30}});
     c.Shaded(kWaterDeep);

@@ -51,14 +51,20 @@ Canvas Spot(int kind) {
 
 Canvas ShadowShape(int w, int h, bool wings) {
   return Sized(w, h, [w, h, wings](Canvas& c) {
-    c.Shadow(w / 2.0, h / 2.0, w * (wings ? 0.45 : 0.95), 0.35);
-    if (!wings) return;
-    // Spread wings, soft.
+    if (!wings) {
+      c.Shadow(w / 2.0, h / 2.0, w * 0.95, 0.35);
+      return;
+    }
+    // A flyer seen from below: body and spread wings, soft-edged.
     cairo_t* cr = c.Cr();
-    c.Polygon({{w * 0.5, h * 0.45}, {w * 0.05, h * 0.2}, {w * 0.2, h * 0.6}, {w * 0.5, h * 0.62}, {w * 0.8, h * 0.6},
-               {w * 0.95, h * 0.2}});
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
-    cairo_fill(cr);
+    c.Polygon({{w * 0.5, h * 0.3}, {w * 0.03, h * 0.12}, {w * 0.14, h * 0.55}, {w * 0.3, h * 0.5}, {w * 0.5, h * 0.75},
+               {w * 0.7, h * 0.5}, {w * 0.86, h * 0.55}, {w * 0.97, h * 0.12}});
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.1);
+    cairo_stroke(cr);
+    c.Shadow(w / 2.0, h * 0.5, w * 0.4, 0.3);
   });
 }
 
@@ -179,6 +185,10 @@ void WriteUiPartsArt(const DataTree& tree) {
   PictureFolder folder(tree, "td/data/ui_parts");
   for (const UiLayer& layer : UiParts()) folder.Add(layer.name, layer.x, layer.y, layer.draw());
   folder.Finish();
+  // The gem's shadow is also read as a layer of a picture folder of its own.
+  PictureFolder shadows(tree, "td/shadows");
+  shadows.Add("shadows/money_shadow", 0, 0, ShadowShape(28, 10, false));
+  shadows.Finish();
   const std::vector<uint8_t> income = DiscIcon(28, kCoin.Darker(0.3), Pictogram::kCoin).EncodePng();
   tree.WriteBytes("td/data/context/small_icons/income.png", income.data(), income.size());
   WriteSpellIcons(tree);
