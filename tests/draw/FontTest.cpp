@@ -103,6 +103,39 @@ TEST_F(FontTest, CharacterIdsKeepTheirLowSixteenBitsAndRepeatsOverwrite) {
   EXPECT_FLOAT_EQ(2.0f, f.Glyphs().at('#').x);
 }
 
+// Padding and spacing are number lists: only each field's leading number
+// counts, and a list shorter than its values leaves the rest as they were.
+TEST_F(FontTest, PaddingAndSpacingReadLeadingNumbersAndKeepMissingFields) {
+  struct Case {
+    const char* padding;
+    const char* spacing;
+    std::vector<int> paddingOut;
+    std::vector<float> spacingOut;
+  };
+  const std::vector<Case> cases = {
+      {"0x10, 1e3 ,7px,-2", "1.5,2e1", {0, 1, 7, -2}, {1.5f, 20.0f}},
+      {"5,6", "3", {5, 6, 0, 0}, {3.0f, 0.0f}},
+      {"", "", {0, 0, 0, 0}, {0.0f, 0.0f}},
+      {"1,2,3,4,5", "x,1", {1, 2, 3, 4}, {0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    FntOptions o;
+    o.info.replace(o.info.find("padding=\"1,2,3,4\""), 17, std::string("padding=\"") + c.padding + "\"");
+    o.info.replace(o.info.find("spacing=\"1,1\""), 13, std::string("spacing=\"") + c.spacing + "\"");
+    BMFont f;
+    ASSERT_EQ(OE_OK, Load(f, MakeFnt(o))) << c.padding;
+    EXPECT_EQ(std::vector<int>(f.Padding(), f.Padding() + 4), c.paddingOut) << c.padding;
+    EXPECT_EQ(std::vector<float>(f.Spacing(), f.Spacing() + 2), c.spacingOut) << c.spacing;
+  }
+  // A second read of a shorter list keeps the values the first one gave.
+  BMFont f;
+  ASSERT_EQ(OE_OK, Load(f, MakeFnt()));
+  FntOptions shorter;
+  shorter.info.replace(shorter.info.find("padding=\"1,2,3,4\""), 17, "padding=\"9\"");
+  ASSERT_EQ(OE_OK, Load(f, MakeFnt(shorter)));
+  EXPECT_EQ(std::vector<int>(f.Padding(), f.Padding() + 4), (std::vector<int>{9, 2, 3, 4}));
+}
+
 // Every damaged description fails cleanly (and frees the pages it made).
 TEST_F(FontTest, DamagedDescriptionsAreRefused) {
   struct Case {

@@ -124,7 +124,7 @@ TEST(FontPadding, FieldsOutsideTheIntegerRangeAreClamped) {
   // The description fails later (no "common" element); what was read stays.
   const std::string text =
       R"(<font><info face="f" size="20" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="1" aa="1")"
-      R"( padding="1e28, -1e30,nan,7.9" spacing="1,1" outline="0"/></font>)";
+      R"( padding="99999999999, -99999999999,nan,7.9" spacing="1,1" outline="0"/></font>)";
   render::BMFont font;
   EXPECT_EQ(OE_FAIL, font.LoadDescription(text.data(), text.size(), L"", 1.0f));
   EXPECT_EQ(std::numeric_limits<int32_t>::max(), font.Padding()[0]);

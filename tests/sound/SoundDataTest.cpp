@@ -31,6 +31,7 @@ TEST_F(SoundDataTest, EverySheetRowPlaysAndEveryTrackStreams) {
     std::string tag, file;
     std::getline(fields, tag, ';');
     std::getline(fields, file, ';');
+    if (file.empty()) continue;  // a row that plays nothing hands over to the next of its tag
     SCOPED_TRACE(tag);
     std::unique_ptr<Sound> sound = Sounds()->CreateSound("td/data/sound/" + file);
     ASSERT_NE(sound->Resource()->Sample(), 0u);

@@ -8,6 +8,8 @@
 #include "SettingsGenerator.h"
 #include "ShaderGenerator.h"
 #include "SoundGenerator.h"
+#include "SoundSheetGenerator.h"
+#include "StringsGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
+    datagen::WriteSoundSheet(tree);
+    datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
   } catch (const std::exception& error) {

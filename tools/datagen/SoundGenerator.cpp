@@ -174,33 +174,6 @@ void WriteGameSounds(const DataTree& tree) {
     tree.WriteBytes(std::string("td/data/sound/") + effect.file, bytes.data(), bytes.size());
   }
 
-  // Columns: tag; file under "td/data/sound/" (the extension may be left
-  // out); volume; group; a further number. Numbered tags cover the ids the
-  // demo towers, units, bullets and spells use.
-  std::string sheet = "# tag;file;volume;group;extra\n";
-  auto row = [&sheet](const std::string& tag, const char* file, int group) {
-    sheet += tag + ";" + file + ";1.0;" + std::to_string(group) + ";0\n";
-  };
-  row("simple", "click", 0);
-  row("context_in", "context_in.wav", 0);
-  row("context_out", "context_out.wav", 0);
-  row("buildTower", "build.wav", 1);
-  row("upgradeTower", "upgrade.wav", 1);
-  row("sellTower", "sell.wav", 1);
-  row("buySpot", "buy_spot.wav", 1);
-  row("winSound", "win.wav", 0);
-  row("loseSound", "lose.wav", 0);
-  row("teleportEnemy", "teleport.wav", 2);
-  for (int id = 0; id < 10; ++id) {
-    const std::string n = std::to_string(id);
-    row("tower" + n + "shot", "shot.wav", 1);
-    row("enemy" + n + "hit", "hit.wav", 2);
-    row("enemy" + n + "die", "die.wav", 2);
-    row("ammo" + n + "hit", "hit.wav", 1);
-  }
-  for (int id = 0; id < 5; ++id) row("spell" + std::to_string(id), "spell.wav", 3);
-  tree.WriteText("td/sounds_sheet.csv", sheet);
-
   struct Music {
     const char* file;
     Samples samples;

@@ -3,9 +3,10 @@
 
 namespace datagen {
 
-// The sound sheet "td/sounds_sheet.csv", the effects it names under
-// "td/data/sound/" (WAV) and the music tracks under "td/data/music/" (Ogg
-// Vorbis), all synthesised tones of a few seconds at most.
+// The sound effects under "td/data/sound/" (WAV) that the sound sheet
+// names, and the music tracks main_menu, ingame, ingame2 and ingame3 under
+// "td/data/music/" (Ogg Vorbis), all synthesised tones of a few seconds at
+// most.
 void WriteGameSounds(const DataTree& tree);
 
 } // namespace datagen

@@ -5,6 +5,7 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/PathHelpers.h"
 #include "Ostrane/Core/Base/Stream.h"
+#include "Ostrane/Core/Base/Tokenizer.h"
 #include "Ostrane/Core/File/FileContainer.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/Render/Image.h"
@@ -13,11 +14,7 @@
 
 #include <tinyxml2.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <memory>
-#include <type_traits>
 
 namespace render {
 
@@ -48,36 +45,11 @@ bool ReadUnsigned(const XMLElement* e, const char* name, uint32_t& out) {
   return true;
 }
 
-// Comma-separated fields, trimmed of blanks and tabs; missing fields stay 0.
+// Comma-separated numbers; a missing field leaves its value as it was.
 template <class T, int N>
 void SplitNumbers(const std::string& text, T (&out)[N]) {
-  size_t start = 0;
-  for (int i = 0; i < N; ++i) {
-    out[i] = T();
-    if (start > text.size()) continue;
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string field = text.substr(start, end - start);
-    const char* p = field.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
-    const double value = std::strtod(p, nullptr);
-    if constexpr (std::is_integral_v<T>) {
-      // Converting a double outside T's range is undefined; a damaged
-      // field is clamped (and NaN read as 0).
-      if (std::isnan(value)) {
-        out[i] = T();
-      } else if (value <= static_cast<double>(std::numeric_limits<T>::min())) {
-        out[i] = std::numeric_limits<T>::min();
-      } else if (value >= static_cast<double>(std::numeric_limits<T>::max())) {
-        out[i] = std::numeric_limits<T>::max();
-      } else {
-        out[i] = static_cast<T>(value);
-      }
-    } else {
-      out[i] = static_cast<T>(value);
-    }
-    start = end + 1;
-  }
+  base::Tokenizer fields(text, ',', false);
+  for (T& value : out) fields >> value;
 }
 
 float ApplicationFontScale() {
