@@ -40,13 +40,13 @@ bool checkGraph(const std::wstring& path, const TDPointList& points, const TDLin
     OE_LOG_BLOCK(L"Level file '%s' has %d goal points: units head for point %d, the computed tracks lead to point %d; "
                  L"the tracks they lack are sampled as they walk\n",
                  path, goalPointCount(points), goal->id, lastGoal->id);
+  // Units head for the first goal; a track the cache lacks on their way is
+  // sampled as they walk.
   for (const TDPoint* spawn : spawns) {
-    for (const TDPoint* target : {goal, lastGoal}) {
-      if (roads.findPath(spawn, target).empty()) {
-        OE_LOG_BLOCK(L"Level file '%s' is refused: spawn point %d cannot reach the goal point %d\n", path, spawn->id,
-                     target->id);
-        return false;
-      }
+    if (roads.findPath(spawn, goal).empty()) {
+      OE_LOG_BLOCK(L"Level file '%s' is refused: spawn point %d cannot reach the goal point %d\n", path, spawn->id,
+                   goal->id);
+      return false;
     }
   }
   return true;

@@ -21,7 +21,8 @@ class LevelMap {
   // Points, links and spots from the file, the road index and the checks a
   // level must pass to be played: every link joins two existing points,
   // there is a goal and a spawn point, and every spawn point reaches the
-  // goal. A refused level is logged and leaves the map empty.
+  // first goal point, where units head. A refused level is logged and
+  // leaves the map empty.
   bool load(const LevelFile& file, float pointScale);
   // Everything of the level, the tracks included.
   void clear();
