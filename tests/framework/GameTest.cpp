@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 app::Application* CreateApplication() { return new Game(); }
 
 namespace {
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<Game*> gGames;
+std::vector<fs::path> gFolders;
 // Short: socket paths are limited.
 char gRuntime[] = "/tmp/rampXXXXXX";
 
@@ -50,6 +53,7 @@ class CloseWindows : public testing::Environment {
       window->Update(0.0f);
     }
     if (gRuntime[9] != 'X') fs::remove_all(gRuntime);
+    for (const fs::path& folder : gFolders) fs::remove_all(folder);
   }
 };
 const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironment(new CloseWindows);
@@ -57,9 +61,14 @@ const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironm
 // A folder of this test's own, also as the user's data folder and the
 // folder where running copies are found.
 fs::path OwnFolder() {
+  // The process too: ctest also runs some cases a second time on a display
+  // of their own, perhaps at the same time.
   const fs::path folder =
-      fs::path(OSTRANE_TEST_BINARY_DIR) / ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      fs::path(OSTRANE_TEST_BINARY_DIR) /
+      ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(::getpid()));
   fs::remove_all(folder);
+  gFolders.push_back(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
   if (gRuntime[9] == 'X' && !mkdtemp(gRuntime)) ADD_FAILURE() << "no runtime folder";
@@ -319,6 +328,48 @@ TEST(Game, LosingFocusPausesALevelInPlayAndOnlyTheSoundOnAMenu) {
   EXPECT_EQ(map->gameState, 4);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
   game->OnActivate();
+}
+
+// Needs a display wider than 1366:768 (ctest runs it under Xvfb at
+// 2560 x 1080): the bars left and right of the design area.
+TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  if (!game->HasBars() || !game->BarsAreVertical()) GTEST_SKIP() << "this display has no bars left and right";
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  ASSERT_NE(device, nullptr);
+  // Just inside the left bar's inner edge and the right bar's, half way
+  // down the screen.
+  auto inBars = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    const int bar = (front->Width() - front->Height() * 1366 / 768) / 2;
+    const uint32_t* row = front->Pixels() + (front->Height() / 2) * front->PitchPixels();
+    return std::make_pair(row[bar - 4] & 0xFFFFFFu, row[front->Width() - bar + 4] & 0xFFFFFFu);
+  };
+  auto frameDraws = [&] {
+    const uint64_t before = device->DrawCallCount();
+    EXPECT_EQ(game->Frame(0.016f), OE_OK);
+    return device->DrawCallCount() - before;
+  };
+  // The empty board draws nothing of its own: a frame is the design-size
+  // target's one draw onto the screen, or no draw at all without a target.
+  const uint64_t bare = game->Target() ? 1u : 0u;
+  for (int state : {5, 6, 8, 16, 0, 4, 7, 12, 13}) {
+    map->gameState = state;
+    const uint64_t draws = frameDraws();
+    const auto [left, right] = inBars();
+    const bool shown = state == 5 || state == 6 || state == 8 || state == 16;
+    EXPECT_EQ(left != 0u, shown) << "state " << state;
+    EXPECT_EQ(right != 0u, shown) << "state " << state;
+    // Not even black bars where nothing is shown.
+    if (shown) {
+      EXPECT_GT(draws, bare) << "state " << state;
+    } else {
+      EXPECT_EQ(draws, bare) << "state " << state;
+    }
+  }
 }
 
 } // namespace

@@ -148,12 +148,12 @@ OEResultEnum Render::MapScissorRect(const math::RectF& rect, ScissorRect* out) {
   const RenderState& s = mRequested;
   const uint32_t targetWidth = s.mTarget ? s.mTarget->Width() : mScreenWidth;
   const uint32_t targetHeight = s.mTarget ? s.mTarget->Height() : mScreenHeight;
-  // Each edge is truncated as the mapping asks, then both are clamped to the
+  // Mapped in float as before, truncated, then both edges are clamped to the
   // target, so a rectangle reaching off the target keeps its visible part.
-  const double x = std::trunc(double{rect.x} * s.mScaleX + s.mOffsetX);
-  const double y = std::trunc(double{rect.y} * s.mScaleY + s.mOffsetY);
-  const double width = std::trunc(double{rect.width} * s.mScaleX);
-  const double height = std::trunc(double{rect.height} * s.mScaleY);
+  const double x = std::trunc(static_cast<double>(rect.x * s.mScaleX + s.mOffsetX));
+  const double y = std::trunc(static_cast<double>(rect.y * s.mScaleY + s.mOffsetY));
+  const double width = std::trunc(static_cast<double>(rect.width * s.mScaleX));
+  const double height = std::trunc(static_cast<double>(rect.height * s.mScaleY));
   const int64_t left = ClampToTarget(x, targetWidth);
   const int64_t top = ClampToTarget(y, targetHeight);
   const int64_t right = ClampToTarget(x + width, targetWidth);
