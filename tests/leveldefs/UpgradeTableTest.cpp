@@ -4,6 +4,7 @@
 
 #include "Content/PlayerProgress.h"
 #include "Content/UpgradeTable.h"
+#include "Level/LevelFile.h"
 #include "Level/LevelRules.h"
 #include "Level/TDProto.h"
 #include "Level/UnlockTable.h"
