@@ -8,6 +8,7 @@
 #include "SettingsGenerator.h"
 #include "ShaderGenerator.h"
 #include "SoundGenerator.h"
+#include "SheetsGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
+    datagen::WriteLevelSheets(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;
