@@ -33,11 +33,13 @@ struct Graph {
 
 // Ids: S 1, A 2, B 3, G 4; A comes before B in the point list.
 TEST(RouteTest, DiamondTiesKeepTheFirstNodeToReachTheGoal) {
-  const Graph even({{1, 0, 0}, {2, 3, 4}, {3, 3, -4}, {4, 6, 0}}, {{1, 3, 0, 0}, {1, 2, 0, 0}, {3, 4, 0, 0}, {2, 4, 0, 0}});
+  const Graph even({{1, 0, 0}, {2, 3, 4}, {3, 3, -4}, {4, 6, 0}},
+                   {{1, 3, 0, 0}, {1, 2, 0, 0}, {3, 4, 0, 0}, {2, 4, 0, 0}});
   EXPECT_EQ(even.route(1, 4), (Route{1, 2, 4}));
   // |SB| = 6 is shorter than |SA| = 8, the totals are both 14: B is
   // visited first and keeps the goal.
-  const Graph shortB({{1, 0, 0}, {2, 8, 0}, {3, 0, 6}, {4, 8, 6}}, {{1, 2, 0, 0}, {2, 4, 0, 0}, {1, 3, 0, 0}, {3, 4, 0, 0}});
+  const Graph shortB({{1, 0, 0}, {2, 8, 0}, {3, 0, 6}, {4, 8, 6}},
+                     {{1, 2, 0, 0}, {2, 4, 0, 0}, {1, 3, 0, 0}, {3, 4, 0, 0}});
   EXPECT_EQ(shortB.route(1, 4), (Route{1, 3, 4}));
   // Backwards A is the nearer first step.
   EXPECT_EQ(shortB.route(4, 1), (Route{4, 2, 1}));
