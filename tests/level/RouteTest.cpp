@@ -25,9 +25,9 @@ struct Graph {
   TDPoint* at(int32_t id) const { return findPointById(points, id); }
   // Both searches, which must agree.
   Route route(int32_t from, int32_t to) const {
-    const Route specified = findPathSpecified(points, links, at(from), at(to));
-    EXPECT_EQ(roads.findPath(at(from), at(to)), specified);
-    return specified;
+    const Route byScans = findPathByScans(points, links, at(from), at(to));
+    EXPECT_EQ(roads.findPath(at(from), at(to)), byScans);
+    return byScans;
   }
 };
 
@@ -57,7 +57,7 @@ TEST(RouteTest, SameStartAndGoalAndNoRoute) {
   EXPECT_TRUE(g.route(1, 3).empty());  // unreachable
   EXPECT_TRUE(g.route(4, 1).empty());  // no links at all
   TDPoint stranger(99, 0, 0);
-  EXPECT_TRUE(findPathSpecified(g.points, g.links, &stranger, g.at(1)).empty());
+  EXPECT_TRUE(findPathByScans(g.points, g.links, &stranger, g.at(1)).empty());
   EXPECT_TRUE(g.roads.findPath(&stranger, g.at(1)).empty());
   EXPECT_TRUE(g.roads.findPath(nullptr, g.at(1)).empty());
 }
@@ -70,7 +70,7 @@ TEST(RouteTest, DuplicateIdsRouteThroughTheFirstPoint) {
 
 // Small grids give many equal distances, so ties decide most routes; some
 // ids repeat, some links name missing points, loop on a point or repeat.
-TEST(RouteTest, FastSearchEqualsTheSpecifiedOneOnRandomGraphs) {
+TEST(RouteTest, IndexedSearchEqualsTheScanningOneOnRandomGraphs) {
   std::mt19937 random(20261219u);
   int routes = 0;
   for (int round = 0; round < 300; ++round) {
@@ -92,9 +92,9 @@ TEST(RouteTest, FastSearchEqualsTheSpecifiedOneOnRandomGraphs) {
     for (int q = 0; q < 8; ++q) {
       const TDPoint* from = g.points[random() % g.points.size()];
       const TDPoint* to = g.points[random() % g.points.size()];
-      const Route specified = findPathSpecified(g.points, g.links, from, to);
-      ASSERT_EQ(g.roads.findPath(from, to), specified) << "round " << round << " from " << from->id << " to " << to->id;
-      if (specified.size() > 2) ++routes;
+      const Route byScans = findPathByScans(g.points, g.links, from, to);
+      ASSERT_EQ(g.roads.findPath(from, to), byScans) << "round " << round << " from " << from->id << " to " << to->id;
+      if (byScans.size() > 2) ++routes;
     }
   }
   EXPECT_GT(routes, 300);  // most searches found real routes
