@@ -6,7 +6,9 @@
 #include "ParticleGenerator.h"
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
+#include "ShaderGenerator.h"
 #include "SoundGenerator.h"
+#include "SheetsGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameShaders(tree);
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
+    datagen::WriteLevelSheets(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;
