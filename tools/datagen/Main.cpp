@@ -1,5 +1,6 @@
 // datagen <folder>: writes the demo data tree into <folder>.
 #include "AnimationGenerator.h"
+#include "Art/GameArt.h"
 #include "DataTree.h"
 #include "FontGenerator.h"
 #include "ParticleGenerator.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     datagen::WriteSoundSheet(tree);
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
+    datagen::WriteGameArt(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

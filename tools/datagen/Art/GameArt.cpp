@@ -1,0 +1,13 @@
+#include "GameArt.h"
+
+namespace datagen {
+
+void WriteGameArt(const DataTree& tree) {
+  art::WriteScreenArt(tree);
+  art::WriteUnitArt(tree);
+  art::WriteTowerArt(tree);
+  art::WriteUiPartsArt(tree);
+  art::WriteEffectArt(tree);
+}
+
+} // namespace datagen

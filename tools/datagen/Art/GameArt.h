@@ -1,0 +1,18 @@
+#pragma once
+// Every picture of the game's content tree, drawn with cairo in one style.
+#include "DataTree.h"
+
+namespace datagen {
+
+void WriteGameArt(const DataTree& tree);
+
+namespace art {
+// The pieces WriteGameArt runs; each writes its own folders.
+void WriteScreenArt(const DataTree& tree);  // side panels, loading picture
+void WriteUnitArt(const DataTree& tree);    // "td/units/t1units" ... "t3units"
+void WriteUiPartsArt(const DataTree& tree);  // "td/data/ui_parts", spot and spell icons
+void WriteEffectArt(const DataTree& tree);   // hit, state, spell and bullet sets, the gem
+void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "cannon", "support"
+} // namespace art
+
+} // namespace datagen
