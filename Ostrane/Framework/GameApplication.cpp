@@ -148,6 +148,8 @@ OEResultEnum GameApplication::StartUp() {
 
   if (const OEResultEnum result = mRender->InitRender(mWindow, mode.mRenderParam)) {
     OE_LOG_BLOCK(L"Start-up failed: the renderer could not be initialised\n");
+    // The player is told why at exit, when the application goes.
+    SetRendererFailed(true);
     return result;
   }
   if (const OEResultEnum result = PostInit(mode)) {
@@ -230,18 +232,16 @@ OEResultEnum GameApplication::Frame(float dt) {
   OE_RETURN_IF_FAILED(static_cast<base::Task*>(mFrames)->Update(dt));
   Flush();
 
-  OE_RETURN_IF_FAILED(mRender->BeginFrame());
-  const OEResultEnum result = DrawFrames();
-  if (result != OE_OK) {
-    // Close the frame and replay what was recorded without presenting it,
-    // so the next frame starts on an empty command buffer.
-    mRender->EndFrame();
-    mRender->Execute();
-    return result;
-  }
-  OE_RETURN_IF_FAILED(mRender->EndFrame());
-  OE_RETURN_IF_FAILED(mRender->Present());
-  return mRender->Execute();
+  // Whatever fails, the frame (a half-begun one too) is ended and what was
+  // recorded is replayed, unpresented after a failure, so the next frame
+  // starts on unlocked caches and an empty command buffer.
+  OEResultEnum result = mRender->BeginFrame();
+  if (result == OE_OK) result = DrawFrames();
+  const OEResultEnum ended = mRender->EndFrame();
+  if (result == OE_OK) result = ended;
+  if (result == OE_OK) result = mRender->Present();
+  const OEResultEnum replayed = mRender->Execute();
+  return result != OE_OK ? result : replayed;
 }
 
 OEResultEnum GameApplication::DrawFrames() {

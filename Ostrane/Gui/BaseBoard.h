@@ -14,7 +14,7 @@ class BaseBoard : public Frame, public WidgetListener, public WidgetHitTestListe
   ~BaseBoard() override;
 
   // Run once the board's rectangle is set.
-  virtual OEResultEnum Init() { return OE_OK; }
+  OEResultEnum Init() override { return OE_OK; }
   // Informational; no engine operation reads them.
   virtual std::string GetName() const { return std::string(); }
   virtual std::string Name() const { return GetName(); }

@@ -21,7 +21,7 @@ class Dialog : public Frame, public WidgetListener, public WidgetHitTestListener
   ~Dialog() override;
 
   // Derived dialogs build their content here.
-  virtual OEResultEnum Init() { return OE_OK; }
+  OEResultEnum Init() override { return OE_OK; }
   // Once per appearance: after the last frame of the show effect, or at
   // once when the dialog has no effects.
   virtual OEResultEnum OnShown() { return OE_OK; }

@@ -21,6 +21,9 @@ class Frame : public Widget {
   ~Frame() override;
 
   const WidgetTypeId& TypeId() const override;
+  // The frame's build step: its creator calls it after construction and
+  // before the frame is added (boards and dialogs fill their content here).
+  virtual OEResultEnum Init() { return OE_OK; }
   virtual OEResultEnum OnActivate() { return OE_OK; }
   virtual OEResultEnum OnDeactivate() { return OE_OK; }
 

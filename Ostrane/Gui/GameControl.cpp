@@ -19,7 +19,9 @@ int32_t TruncateToInt(float value) {
 
 } // namespace
 
-GameControl::~GameControl() {
+GameControl::~GameControl() = default;
+
+void GameControl::ReleaseStates() {
   for (int32_t index = 0; index < mStateCount; ++index) {
     layer::ImageLayer* state = mStates[index];
     if (!state) continue;
@@ -27,6 +29,7 @@ GameControl::~GameControl() {
     delete state;
     mStates[index] = nullptr;
   }
+  SetStates(nullptr, 0);
 }
 
 OEResultEnum GameControl::AddStateImage(int32_t index, const std::wstring& name, layer::ImageLayer** out) {

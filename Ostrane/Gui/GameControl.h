@@ -19,7 +19,8 @@ namespace gui {
 class GameControl : public layer::Layer, public GameControlHelper {
  public:
   GameControl() = default;
-  // Takes every state layer out of its parent and deletes it.
+  // The state layers are not touched here: the array is the derived
+  // control's and is gone by now (see ReleaseStates).
   ~GameControl() override;
 
   // Nothing for an empty name. Otherwise the picture becomes state `index`
@@ -40,12 +41,14 @@ class GameControl : public layer::Layer, public GameControlHelper {
 
  protected:
   // The derived control's array of `count` state layers, all null at
-  // first; its storage must last until this destructor has run (a member
-  // array of the derived control does).
+  // first. Its destructor calls ReleaseStates while the array still lives.
   void SetStates(layer::ImageLayer** states, int32_t count) {
     mStates = states;
     mStateCount = states ? count : 0;
   }
+  // Takes every state layer out of its parent, deletes it and forgets the
+  // array.
+  void ReleaseStates();
 
  private:
   math::RectI mBounds;

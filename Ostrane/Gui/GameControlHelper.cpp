@@ -1,5 +1,6 @@
 #include "Ostrane/Gui/GameControlHelper.h"
 
+#include "Ostrane/Core/Base/Encoding.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/ImageContainer.h"
 #include "Ostrane/Core/Render/Font.h"
@@ -8,6 +9,8 @@
 #include "Ostrane/Gui/TextLayer.h"
 #include "Ostrane/Gui/Widget.h"
 #include "Ostrane/Gui/WidgetHitTestListener.h"
+
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,6 +38,13 @@ OEResultEnum GameControlHelper::Init(file::ImageContainer* source, widget::Widge
   mListener = listener;
   mParentLayer = parentLayer ? parentLayer : (owner ? owner->GetLayer() : nullptr);
   return OE_OK;
+}
+
+OEResultEnum GameControlHelper::Init(const tinyxml2::XMLElement* node, widget::Widget* owner,
+                                     layer::HitTestListener* listener, layer::Layer* parentLayer) {
+  const char* psd = node ? node->Attribute("psd") : nullptr;
+  if (!psd || !*psd) return OE_FAIL;
+  return InitFromPsd(base::ToWide(psd, base::Utf8), owner, listener, parentLayer, true);
 }
 
 OEResultEnum GameControlHelper::InitFromPsd(const std::wstring& path, widget::Widget* owner,

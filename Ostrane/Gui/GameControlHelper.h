@@ -14,6 +14,9 @@
 namespace file {
 class ImageContainer;
 }
+namespace tinyxml2 {
+class XMLElement;
+}
 namespace render {
 class Font;
 }
@@ -50,6 +53,12 @@ class GameControlHelper {
   // source other than `source` is deleted.
   OEResultEnum Init(file::ImageContainer* source, widget::Widget* owner, layer::HitTestListener* listener,
                     layer::Layer* parentLayer = nullptr, bool ownsSource = false);
+  // The source named by an element's "psd" text, the way data records name
+  // their pictures (the path as written, opened like InitFromPsd and owned).
+  // 1 for no element, no "psd" text or nothing to open; the builder is then
+  // left as it was.
+  OEResultEnum Init(const tinyxml2::XMLElement* node, widget::Widget* owner, layer::HitTestListener* listener,
+                    layer::Layer* parentLayer = nullptr);
   // Opens the image container of `path` through the file manager and binds
   // it like Init. 1 when nothing can be opened; the builder is then left
   // as it was.

@@ -85,12 +85,11 @@ base::SharedHandle<typename Traits::DelegateType>& EventDelegate() {
   return handle;
 }
 
-bool InOuterBox(const math::Box3& b, const math::Point3& p) {
-  return b.min.x <= p.x && p.x < b.max.x && b.min.y <= p.y && p.y < b.max.y && b.min.z <= p.z;
-}
-
-bool InOwnBox(const math::Box3& b, const math::Point3& p) {
-  return b.min.x <= p.x && p.x < b.max.x && b.min.y <= p.y && p.y < b.max.y && p.z <= b.min.z;
+// Only x and y are tested: mouse points come in at z 0 while layers may
+// stand at any depth (layer animation writes z), so a depth test would make
+// every layer off z 0 unreachable.
+bool InBox(const math::Box3& b, const math::Point3& p) {
+  return b.min.x <= p.x && p.x < b.max.x && b.min.y <= p.y && p.y < b.max.y;
 }
 
 } // namespace
@@ -114,7 +113,7 @@ OEResultEnum Layer::Handle(const math::Point3& point, const typename Traits::Eve
 template <class Traits>
 OEResultEnum Layer::Walk(const HitTestLevel& parent, HitTestState<typename Traits::Event>& state) {
   if (!mVisible || !mHitEnabled) return OE_OK;
-  if (!InOuterBox(mOuterBounds, *parent.point)) return OE_OK;
+  if (!InBox(mOuterBounds, *parent.point)) return OE_OK;
   math::Point3 local;
   HitTestLevel level;
   level.point = &local;
@@ -141,7 +140,7 @@ OEResultEnum Layer::Walk(const HitTestLevel& parent, HitTestState<typename Trait
     if (state.state == HitStopAtListener) state.state = HitContinue;
   }
   if (!mHitTestListener && !level.enclosing) return OE_OK;
-  if (!mHasOwnBounds || !InOwnBox(mOwnBounds, local) || !HitTest(local)) return OE_OK;
+  if (!mHasOwnBounds || !InBox(mOwnBounds, local) || !HitTest(local)) return OE_OK;
   state.state = HitConsumed;
   state.hitPoint = &local;
   state.hitLayer = this;

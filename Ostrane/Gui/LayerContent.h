@@ -10,7 +10,7 @@ namespace layer {
 template <class DrawFn>
 OEResultEnum Layer::DrawWithLayerState(render::Graphics* graphics, int32_t blendMode, DrawFn&& draw) {
   const int32_t savedMode = graphics->GetShaderMode();
-  render::Shader* savedShader = graphics->GetShader();
+  render::ShaderTextured* savedShader = graphics->GetShader();
   const render::Color savedColor = graphics->GetColor();
   const float savedTint = graphics->mTint;
   math::Transform3D* savedTransform = graphics->mTransform;

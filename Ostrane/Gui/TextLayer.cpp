@@ -11,6 +11,15 @@ TextLayer::TextLayer(const resource::ResourceHandle<render::Font>& font, const s
   mOwnBoundsValid = true;
 }
 
+TextLayer::TextLayer(const resource::ResourceHandle<render::Font>& font, const std::wstring& text, float wrapWidth,
+                     float indent, int32_t alignment, bool spreadLetters)
+    : TextLayer(font, text) {
+  mStyle.wrapWidth = wrapWidth;
+  mStyle.indent = indent;
+  mStyle.alignment = alignment;
+  mStyle.spreadLetters = spreadLetters;
+}
+
 TextLayer::~TextLayer() { mFont.Reset(); }
 
 bool TextLayer::Measure(math::Box3& box) {

@@ -16,6 +16,11 @@ namespace layer {
 class TextLayer : public Layer {
  public:
   TextLayer(const resource::ResourceHandle<render::Font>& font, const std::wstring& text);
+  // With the style the text draw's own form takes: wrap width (0 for none),
+  // first-line indent, line alignment (0 left, 1 right, 2 centre,
+  // 3 justified) and letter spreading of justified lines.
+  TextLayer(const resource::ResourceHandle<render::Font>& font, const std::wstring& text, float wrapWidth,
+            float indent, int32_t alignment, bool spreadLetters);
   ~TextLayer() override;
 
   OEResultEnum DrawContent(render::Graphics* graphics) override;

@@ -316,10 +316,17 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && mDepth.empty()) return D3DERR_INVALIDCALL;
   if (mCooperative != Cooperative::Ok || !mRenderTarget) return D3D_OK;
-  // Clears cover the viewport, cut by the rectangles when given.
-  const int vx0 = static_cast<int>(mViewport.X), vy0 = static_cast<int>(mViewport.Y);
-  const int vx1 = std::min(mRenderTarget->Width(), static_cast<int>(mViewport.X + mViewport.Width));
-  const int vy1 = std::min(mRenderTarget->Height(), static_cast<int>(mViewport.Y + mViewport.Height));
+  // Clears cover the viewport, cut by the rectangles when given and, as on
+  // Direct3D 9, by the scissor rectangle while the scissor test is on.
+  int vx0 = static_cast<int>(mViewport.X), vy0 = static_cast<int>(mViewport.Y);
+  int vx1 = std::min(mRenderTarget->Width(), static_cast<int>(mViewport.X + mViewport.Width));
+  int vy1 = std::min(mRenderTarget->Height(), static_cast<int>(mViewport.Y + mViewport.Height));
+  if (mRenderStates[D3DRS_SCISSORTESTENABLE]) {
+    vx0 = std::max(vx0, static_cast<int>(mScissor.left));
+    vy0 = std::max(vy0, static_cast<int>(mScissor.top));
+    vx1 = std::min(vx1, static_cast<int>(mScissor.right));
+    vy1 = std::min(vy1, static_cast<int>(mScissor.bottom));
+  }
   auto fill = [&](int x0, int y0, int x1, int y1) {
     x0 = std::max(x0, vx0);
     y0 = std::max(y0, vy0);

@@ -133,7 +133,7 @@ TEST_F(GeneratedSoundSheetTest, EveryFixedTagPlays) {
   EXPECT_EQ(Entry(0).tag, L"simple");
   EXPECT_EQ(Entry(0).file, L"");
   for (const wchar_t* tag : {L"simple", L"context_in", L"context_out", L"buildTower", L"upgradeTower", L"sellTower",
-                             L"buySpot", L"winSound", L"loseSound", L"teleportEnemy", L"tower1shot", L"enemy11hit",
+                             L"buySpot", L"winSound", L"loseSound", L"teleportEnemy", L"tower10000shot", L"enemy11hit",
                              L"enemy39die", L"ammo2001hit", L"spell0", L"spell4"}) {
     EXPECT_TRUE(Tags()->play(tag)) << tag;
   }

@@ -14,6 +14,7 @@
 #include "Ostrane/Core/Resource/ResourceManager.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cmath>
 #include <cstdio>
@@ -337,6 +338,41 @@ TEST_F(HelperTest, InitFromPsdBuildsFromAPictureFolder) {
     mLog.clear();
     ASSERT_EQ(mRoot.HandleMouseDown(math::Point3(x, 52.0f, 0.0f), layer::OnMouseDown{}, nullptr), OE_OK);
     EXPECT_EQ(mLog.size(), expected ? 1u : 0u) << x;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A data record names its pictures in "psd"; the builder opens and owns that
+// source.
+TEST_F(HelperTest, InitFromAnElementOpensThePictureItNames) {
+  const std::string base = base::ToNarrow(controls_test::Application()->ModuleFolder(), base::Utf8);
+  const std::string folder = base + "controls-element";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/layers.xml")
+      << "<Layers><Layer name=\"bg\" x=\"3\" y=\"4\" width=\"2\" height=\"2\"/></Layers>";
+  WriteTga(folder + "/bg.tga", controls_test::MakePicture(2, 2, math::RectI(0, 0, 2, 2)));
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse("<Records><Dialog psd=\"controls-element\"/><Dialog psd=\"controls/none\"/><Dialog/>"
+                           "</Records>"),
+            tinyxml2::XML_SUCCESS);
+  const tinyxml2::XMLElement* named = document.RootElement()->FirstChildElement("Dialog");
+
+  gui::GameControlHelper helper;
+  ASSERT_EQ(helper.Init(named, &mOwner, &mListener), OE_OK);
+  EXPECT_TRUE(helper.OwnsSource());
+  EXPECT_EQ(helper.GetParentLayer(), &mRoot);
+  layer::ImageLayer* bg = nullptr;
+  ASSERT_EQ(helper.AddImageLayer(L"bg", gui::HitModeKeep, nullptr, &bg), OE_OK);
+  EXPECT_FLOAT_EQ(bg->GetPosition().x, 3.0f);
+
+  // Nothing to open, no "psd", no element: refused, the builder unchanged.
+  gui::GameControlHelper unbound;
+  const tinyxml2::XMLElement* missing = named->NextSiblingElement();
+  const tinyxml2::XMLElement* unnamed = missing->NextSiblingElement();
+  for (const tinyxml2::XMLElement* node : {missing, unnamed, static_cast<const tinyxml2::XMLElement*>(nullptr)}) {
+    EXPECT_EQ(unbound.Init(node, &mOwner, &mListener), OE_FAIL);
+    EXPECT_EQ(unbound.GetSource(), nullptr);
+    EXPECT_EQ(unbound.GetOwner(), nullptr);
   }
   std::filesystem::remove_all(folder);
 }

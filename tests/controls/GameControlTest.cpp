@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -19,9 +20,21 @@ using controls_test::PressLog;
 class ThreeStates : public gui::GameControl {
  public:
   ThreeStates() { SetStates(mSlots, 3); }
+  ~ThreeStates() override { ReleaseStates(); }
 
  private:
   layer::ImageLayer* mSlots[3] = {};
+};
+
+// States kept on the heap: the array is freed with the derived control,
+// before the base destructor runs.
+class HeapStates : public gui::GameControl {
+ public:
+  HeapStates() : mSlots(2, nullptr) { SetStates(mSlots.data(), 2); }
+  ~HeapStates() override { ReleaseStates(); }
+
+ private:
+  std::vector<layer::ImageLayer*> mSlots;
 };
 
 class GameControlTest : public ::testing::Test {
@@ -128,6 +141,20 @@ TEST_F(GameControlTest, ReplacedAndUnattachedStatesAreDeletedWithTheControl) {
   EXPECT_TRUE(screen.GetChildren().empty());
 }
 
+TEST_F(GameControlTest, StatesAreReleasedWhileTheDerivedArrayLives) {
+  layer::Layer screen;
+  {
+    HeapStates control;
+    control.Init(&mImages, nullptr, &mListener, &control);
+    screen.AddChild(&control);
+    ASSERT_EQ(control.AddStateImage(0, L"btn/normal"), OE_OK);
+    ASSERT_EQ(control.AddStateImage(1, L"btn/over"), OE_OK);
+    ASSERT_EQ(control.AttachStates(), OE_OK);
+    screen.RemoveChild(&control);
+  }
+  EXPECT_TRUE(screen.GetChildren().empty());
+}
+
 // The game's skinned button, by role: the control is the button's root
 // layer, presses on its pictures reach the mediator, and the mediator shows
 // the picture of the visual state.
@@ -148,6 +175,7 @@ class SkinnedButton : public gui::GameControl {
     mButton.SetLayer(this, false, false);
     Init(images, &mButton, static_cast<widget::WidgetHitTestListener*>(&mMediator));
   }
+  ~SkinnedButton() override { ReleaseStates(); }
 
   OEResultEnum Build() {
     OE_RETURN_IF_FAILED(AddStateImage(0, L"btn/normal"));

@@ -550,3 +550,21 @@ TEST(DeviceFrame, ClearCoversTheViewportAndItsRectangles) {
       EXPECT_EQ(expected, fx.Pixel(x, y)) << x << "," << y;
     }
 }
+
+TEST(DeviceFrame, ClearKeepsInsideTheScissorWhileTheTestIsOn) {
+  DeviceFixture fx(16, 16);
+  IDirect3DDevice9* d = fx.Device();
+  fx.Clear(0xFF000000);
+  const RECT scissor{4, 5, 9, 30};
+  ASSERT_EQ(D3D_OK, d->SetScissorRect(&scissor));
+  // A rectangle alone does not clip; the test must be on.
+  ASSERT_EQ(D3D_OK, d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0));
+  EXPECT_EQ(0xFF0000FFu, fx.Pixel(0, 0));
+  ASSERT_EQ(D3D_OK, d->SetRenderState(D3DRS_SCISSORTESTENABLE, 1));
+  ASSERT_EQ(D3D_OK, d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool inScissor = x >= 4 && x < 9 && y >= 5;
+      EXPECT_EQ(inScissor ? 0xFF00FF00u : 0xFF0000FFu, fx.Pixel(x, y)) << x << "," << y;
+    }
+}

@@ -228,7 +228,7 @@ TEST(RasterBlend, ModesGolden) {
   bg->Release();
 }
 
-TEST(RasterScissor, ClipsDrawingButNotClears) {
+TEST(RasterScissor, ClipsDrawingAndClears) {
   DeviceFixture fx(32, 32);
   fx.Clear(0xFF102030);
   fx.SetBlendMode(0);
@@ -245,8 +245,12 @@ TEST(RasterScissor, ClipsDrawingButNotClears) {
   fx.AddQuad(18, 2, 10, 25, 0xFF2080FF);
   ASSERT_EQ(D3D_OK, fx.FlushQuads());
   EXPECT_GOLDEN("scissor", fx);
+  // Clears are clipped too, as on Direct3D 9.
   fx.Clear(0xFF000000);
-  EXPECT_EQ(0xFF000000u, fx.Pixel(0, 0));
+  EXPECT_EQ(0xFF102030u, fx.Pixel(0, 0));
+  EXPECT_EQ(0xFF000000u, fx.Pixel(5, 6));
+  EXPECT_EQ(0xFF000000u, fx.Pixel(19, 17));
+  EXPECT_EQ(0xFF102030u, fx.Pixel(20, 17));
   fx.Device()->SetTexture(0, nullptr);
   tex->Release();
 }

@@ -27,8 +27,10 @@ TEST_F(DemoData, EveryGameEffectLoadsAndPlays) {
   ASSERT_FALSE(text.empty());
   const particles::HM_FILE file = particles::Magic_OpenFileInMemory(text.data(), text.size());
   ASSERT_GT(file, 0) << particles::Magic_GetLastError();
-  for (const char* name : {"build", "upgrade", "active", "active_btn", "damage_h", "portal_1", "hammer", "btfly", "bird",
-                           "blik_1", "blik_6", "blow_bub", "onFire"}) {
+  // The fixed names the game plays, then each episode's ambient effect.
+  for (const char* name : {"active", "active_btn", "active_lvl", "damage_h", "build", "upgrade", "t_line", "mg_00",
+                           "portal_1", "blow_bub", "hammer", "btfly", "fog_01", "blik_1", "blik_2", "blik_4", "blik_6",
+                           "onFire", "sh_snow", "tr1", "bird", "lava_3", "fire_fly_2"}) {
     SCOPED_TRACE(name);
     const particles::HM_EMITTER emitter = particles::Magic_LoadEmitter(file, name);
     ASSERT_GT(emitter, 0) << particles::Magic_GetLastError();

@@ -72,6 +72,24 @@ TEST_F(DrawParamTest, TranslateThenScaleDrawsOnceAtOffsetTimesFactor) {
   EXPECT_FLOAT_EQ(48.0f, font.mLast[2].y);
 }
 
+// A text draw turned by a transform, after its alignment step: the corners
+// centred by -5, turned a quarter about the origin and moved.
+TEST_F(DrawParamTest, TransformedTextDrawsOnceThroughTheTransform) {
+  math::Transform2D transform;
+  transform.Rotate(1.5707964f);
+  transform.Translate(100.0f, 50.0f);
+  {
+    auto param = graphics->DrawText(text).Transform(transform);
+    param->mAlignX = 2;
+  }
+  ASSERT_EQ(1, font.mDraws);
+  // A quarter turn takes (x, y) to (y, -x).
+  EXPECT_NEAR(100.0f, font.mLast[1].x, 1e-4f);
+  EXPECT_NEAR(45.0f, font.mLast[1].y, 1e-4f);
+  EXPECT_NEAR(120.0f, font.mLast[2].x, 1e-4f);
+  EXPECT_NEAR(45.0f, font.mLast[2].y, 1e-4f);
+}
+
 TEST_F(DrawParamTest, NamedObjectDrawsWhenItGoesOutOfScope) {
   {
     auto param = graphics->DrawText(text);

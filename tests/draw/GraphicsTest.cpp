@@ -7,6 +7,9 @@
 #include "Ostrane/Core/Render/RenderTarget.h"
 #include "Ostrane/Core/Render/Texture.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace draw_test {
 namespace {
 
@@ -39,6 +42,33 @@ TEST_F(GraphicsTest, ShaderModeChangesOnlyForTheTwoBuiltInModes) {
   EXPECT_EQ(render.TexturedMultShader(), graphics->GetShader());
   EXPECT_EQ(OE_OK, graphics->SetShaderMode(render::ShaderModeMultiply));
   EXPECT_EQ(render::ShaderModeMultiply, graphics->GetShaderMode());
+}
+
+// Textured draws set the shader's texture variable: a plain shader must not
+// be taken as the current one.
+template <class S, class = void>
+struct TakesShader : std::false_type {};
+template <class S>
+struct TakesShader<S, std::void_t<decltype(std::declval<Graphics&>().SetShader(std::declval<S*>()))>>
+    : std::true_type {};
+
+class GameShader : public render::ShaderTextured {
+ public:
+  using ShaderTextured::ShaderTextured;
+};
+
+TEST_F(GraphicsTest, SetShaderTakesOnlyTexturedShaders) {
+  EXPECT_FALSE(TakesShader<render::Shader>::value);
+  EXPECT_TRUE(TakesShader<render::ShaderTextured>::value);
+  render::ShaderImpl* impl = nullptr;
+  ASSERT_EQ(OE_OK, render.CreateTexturedMultShader(&impl));
+  GameShader shader(impl, &render);
+  shader.CreateVariables();
+  EXPECT_EQ(OE_OK, graphics->SetShader(&shader));
+  EXPECT_EQ(&shader, graphics->GetShader());
+  EXPECT_EQ(render::ShaderModeExplicit, graphics->GetShaderMode());
+  EXPECT_EQ(OE_OK, graphics->SetShader(nullptr));
+  shader.UnLoad();
 }
 
 TEST_F(GraphicsTest, FillRectDrawsTwoTrianglesHalfAPixelUpLeft) {
@@ -190,6 +220,30 @@ TEST_F(GraphicsTest, TargetContextOutsideAFrameOwnsIt) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ("BeginScene", lines.front());
   for (const auto& l : lines) EXPECT_NE("Present", l);
+}
+
+// Flush replays what was drawn so far, the pending draw included, and the
+// context keeps drawing into a frame begun again.
+TEST_F(GraphicsTest, FlushReplaysTheDrawsSoFarAndGoesOn) {
+  render::RenderTarget* target = nullptr;
+  ASSERT_EQ(OE_OK, render.CreateRenderTarget(64, 32, &target, true));
+  std::unique_ptr<render::RenderTarget> owned(target);
+  graphics.reset();
+  ASSERT_EQ(OE_OK, render.EndFrame());
+  ASSERT_EQ(OE_OK, render.Execute());
+  render.ClearCalls();
+  {
+    Graphics context(target);
+    context.FillRect(math::RectF(0, 0, 4, 4));
+    ASSERT_EQ(OE_OK, context.Flush());
+    EXPECT_EQ((std::vector<std::string>{"DrawIndexed 3 4 0 2 0 4"}), DrawCalls());
+    EXPECT_TRUE(render.IsFrameBegun());
+    render.ClearCalls();
+    context.FillRect(math::RectF(8, 8, 4, 4));
+  }
+  EXPECT_FALSE(render.IsFrameBegun());
+  ASSERT_EQ(1u, DrawCalls().size());
+  EXPECT_EQ("BeginScene", render.CallText().front());
 }
 
 } // namespace

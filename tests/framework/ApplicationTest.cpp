@@ -68,12 +68,22 @@ class TestGame : public framework::GameApplication {
   }
 
   render::RecordingRender* recording = nullptr;
+  bool renderFails = false;
   OEResultEnum preInitResult = OE_OK;
   OEResultEnum initGameResult = OE_OK;
   int initGames = 0;
 
  protected:
-  render::Render* CreateRender() override { return recording = new render::RecordingRender(); }
+  render::Render* CreateRender() override {
+    return recording = renderFails ? new FailingRender() : new render::RecordingRender();
+  }
+
+ private:
+  // A renderer whose start-up check refuses the device.
+  class FailingRender : public render::RecordingRender {
+   public:
+    OEResultEnum InitRender(app::Window*, const render::RenderInitParam&) override { return OE_FAIL; }
+  };
 };
 
 } // namespace
@@ -103,9 +113,10 @@ const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironm
 // A new application started with these arguments. It stays alive: the
 // singleton registry deletes every application at exit.
 TestGame* Start(std::vector<std::wstring> arguments, OEResultEnum* result, OEResultEnum preInit = OE_OK,
-                OEResultEnum initGame = OE_OK) {
+                OEResultEnum initGame = OE_OK, bool renderFails = false) {
   auto* game = new TestGame();
   gStarted.push_back(game);
+  game->renderFails = renderFails;
   game->preInitResult = preInit;
   game->initGameResult = initGame;
   game->SetArguments(std::move(arguments));
@@ -196,6 +207,20 @@ TEST(StartUp, HookFailuresEndItWithTheirResult) {
   EXPECT_EQ(game->initGames, 1);
 }
 
+TEST(StartUp, AFailedRendererIsReportedToThePlayerAtExit) {
+  OEResultEnum result = OE_OK;
+  TestGame* game = Start({}, &result, OE_OK, OE_OK, true);
+  EXPECT_EQ(result, OE_FAIL);
+  EXPECT_EQ(game->initGames, 0);
+  EXPECT_TRUE(game->IsRendererFailed());
+  // No box from this process's exit.
+  game->SetRendererFailed(false);
+
+  game = Start({}, &result);
+  ASSERT_EQ(result, OE_OK);
+  EXPECT_FALSE(game->IsRendererFailed());
+}
+
 TEST(StartUp, RootRectangleIsSigned) {
   OEResultEnum result = OE_FAIL;
   TestGame* game = Start({}, &result);
@@ -229,6 +254,26 @@ TEST(Frame, GameHookThenFramesThenDeletionsThenDrawing) {
   EXPECT_EQ(game->Frame(0.016f), OE_OK);
   EXPECT_TRUE(gLog.empty());
   game->recording->mDeviceReady = true;
+}
+
+// A frame whose BeginFrame fails still ends it, so the next one draws.
+TEST(Frame, AFailedBeginFrameDoesNotSpoilLaterFrames) {
+  OEResultEnum result = OE_FAIL;
+  TestGame* game = Start({}, &result);
+  ASSERT_EQ(result, OE_OK);
+  ASSERT_EQ(game->Frame(0.016f), OE_OK);
+  // A cache already begun makes BeginFrame fail half-way.
+  ASSERT_EQ(game->recording->GetIndexCache32()->Begin(), OE_OK);
+  EXPECT_NE(game->Frame(0.016f), OE_OK);
+  for (int i = 0; i < 2; ++i) {
+    game->recording->ClearCalls();
+    gLog.clear();
+    ASSERT_EQ(game->Frame(0.016f), OE_OK);
+    EXPECT_EQ(gLog.back(), "draw root");
+    const std::vector<std::string> calls = game->recording->CallText();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("Present", 0), 0u) << calls.back();
+  }
 }
 
 TEST(Frame, ReplacingTheRootBoardTwiceDeletesEachReplacedBoardOnce) {

@@ -1,5 +1,14 @@
 // The game's application object on the framework, in this process.
-#include "Game.h"
+#include "App/Game.h"
+#include "App/GameWindow.h"
+#include "Level/TDMap.h"
+
+#include "Ostrane/Core/File/Packer.h"
+#include "Ostrane/Core/Render/ParticleEmitter.h"
+#include "Ostrane/Core/Render/ParticleSystem.h"
+#include "Ostrane/Core/Render/Render.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
+#include "Platform/d3d9/D3D9.h"
 
 #include "Ostrane/Core/Base/ImageInfo.h"
 #include "Ostrane/Core/File/FileManager.h"
@@ -11,12 +20,17 @@
 #include "Ostrane/Gui/ImageLayer.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 app::Application* CreateApplication() { return new Game(); }
 
@@ -25,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<Game*> gGames;
+std::vector<fs::path> gFolders;
 // Short: socket paths are limited.
 char gRuntime[] = "/tmp/rampXXXXXX";
 
@@ -38,6 +53,7 @@ class CloseWindows : public testing::Environment {
       window->Update(0.0f);
     }
     if (gRuntime[9] != 'X') fs::remove_all(gRuntime);
+    for (const fs::path& folder : gFolders) fs::remove_all(folder);
   }
 };
 const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironment(new CloseWindows);
@@ -45,9 +61,14 @@ const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironm
 // A folder of this test's own, also as the user's data folder and the
 // folder where running copies are found.
 fs::path OwnFolder() {
+  // The process too: ctest also runs some cases a second time on a display
+  // of their own, perhaps at the same time.
   const fs::path folder =
-      fs::path(OSTRANE_TEST_BINARY_DIR) / ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      fs::path(OSTRANE_TEST_BINARY_DIR) /
+      ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(::getpid()));
   fs::remove_all(folder);
+  gFolders.push_back(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
   if (gRuntime[9] == 'X' && !mkdtemp(gRuntime)) ADD_FAILURE() << "no runtime folder";
@@ -148,6 +169,207 @@ TEST(Game, ImageLayerOwnsItsPictureOrNothingIsMade) {
   EXPECT_FLOAT_EQ(info.mRect.width, 16.0f);
   EXPECT_FLOAT_EQ(layer->GetPosition().x, info.mRect.x);
   delete layer;
+}
+
+// The demo data as shipped: the generator's tree with "td/" packed into
+// "data.dat" by the engine's packer and the loose "td/" folder removed.
+fs::path ShippedData(const fs::path& folder) {
+  const fs::path data = folder / "game";
+  const std::string command = std::string(DATAGEN_EXE) + " " + data.string();
+  if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+  file::FileManager* files = file::FileManager::Instance();
+  files->SetCurrentFolder(data.wstring());
+  EXPECT_EQ(file::PackFolder(L"td/", L"data.dat"), OE_OK);
+  fs::remove_all(data / "td");
+  EXPECT_TRUE(fs::exists(data / "data.dat"));
+  EXPECT_TRUE(fs::exists(data / "data/game.xml")) << "loose beside the archive";
+  return data;
+}
+
+Game* StartGame(const fs::path& data) {
+  Game* game = NewGame();
+  game->SetArguments({L"--data_path", data.wstring()});
+  EXPECT_EQ(game->InitPlatform(), OE_OK);
+  EXPECT_EQ(game->Init(), OE_OK);
+  return game;
+}
+
+TEST(Game, StartsFromThePackedArchiveAlone) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  GameWindow* board = game->rootBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(Game::getMap(), nullptr);
+  EXPECT_EQ(Game::getMap(), board->getMap());
+  EXPECT_EQ(Game::getMap()->gameState, 12) << "the splash sequence";
+
+  for (const wchar_t* name : {L"main_32_1", L"main_32_2", L"main_42_1", L"main_42_2", L"main_42_3", L"main_80"}) {
+    SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+    const GameWindow::FontHandle& font = board->font(name);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(font->IsLoaded());
+    for (wchar_t c : std::wstring(L"0123456789+/:-")) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
+  }
+  // Names typed on European keyboard layouts.
+  const GameWindow::FontHandle& typing = board->font(L"main_32_2");
+  for (wchar_t c : std::wstring(L"Zz\u00e9\u00df\u0105\u0142\u0151\u03bb\u0416\u0451\u0457\u20ac")) {
+    EXPECT_TRUE(typing->HasGlyph(c)) << static_cast<int>(c);
+  }
+
+  render::ParticleSystem* particles = render::ParticleSystem::Instance();
+  for (const char* name : {"active", "active_btn", "active_lvl", "damage_h", "build", "upgrade", "t_line", "mg_00",
+                           "portal_1", "blow_bub", "hammer", "btfly", "fog_01", "blik_1", "blik_2", "blik_4", "blik_6",
+                           "sh_snow", "tr1", "bird", "lava_3", "fire_fly_2"}) {
+    std::unique_ptr<render::ParticleEmitter> emitter(particles->CreateEmitter(name));
+    EXPECT_TRUE(emitter) << name;
+  }
+  EXPECT_GT(particles->AtlasCount(), 0u);
+  EXPECT_NE(particles->GetAtlas(0), nullptr);
+
+  ASSERT_TRUE(game->mobShader());
+  EXPECT_TRUE(game->mobShader()->IsLoaded());
+  ASSERT_NE(game->mobShader()->color2Variable(), nullptr);
+  EXPECT_NE(game->mobShader()->TextureVariable(), nullptr);
+  EXPECT_EQ(game->mobShader()->setColor2(math::Point4(1.0f, 0.5f, 0.5f, 1.0f)), OE_OK);
+  EXPECT_TRUE(game->mobShader()->color2Variable()->IsChanged());
+
+  EXPECT_NE(game->leftSide(), nullptr);
+  EXPECT_NE(game->rightSide(), nullptr);
+  EXPECT_NE(game->loadingImage(), nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(game->Frame(0.016f), OE_OK);
+
+  // The menu music plays from the archive.
+  SoundSystem* sound = SoundSystem::Instance();
+  EXPECT_EQ(sound->CurrentMusicName(), "td/data/music/main_menu.ogg");
+  EXPECT_NE(sound->MusicStream(), 0u);
+}
+
+TEST(Game, LoadingPictureIsOneWholeFrameButNeverInsideAnother) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  ASSERT_NE(game->loadingImage(), nullptr);
+  ASSERT_EQ(game->Frame(0.016f), OE_OK);
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  ASSERT_NE(device, nullptr);
+
+  // The middle of the screen: the picture's castle, black in a frame of
+  // the empty board.
+  auto middle = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    return front->Pixels()[(front->Height() / 2) * front->PitchPixels() + front->Width() / 2] & 0xFFFFFFu;
+  };
+  EXPECT_EQ(middle(), 0u);
+  const uint64_t presents = device->PresentCount();
+  game->drawLoadingScreen();
+  EXPECT_EQ(device->PresentCount(), presents + 1);
+  EXPECT_NE(middle(), 0u) << "the loading picture reached the screen";
+
+  // A frame being recorded keeps its records: the loading frame is left
+  // out and the frame in progress still reaches the screen whole.
+  render::Render* renderer = game->Renderer();
+  ASSERT_EQ(renderer->BeginFrame(), OE_OK);
+  const uint64_t recorded = renderer->Commands().Position();
+  game->drawLoadingScreen();
+  EXPECT_EQ(renderer->Commands().Position(), recorded);
+  ASSERT_EQ(renderer->EndFrame(), OE_OK);
+  ASSERT_EQ(renderer->Present(), OE_OK);
+  ASSERT_EQ(renderer->Execute(), OE_OK);
+  EXPECT_EQ(device->PresentCount(), presents + 2);
+  ASSERT_EQ(game->Frame(0.016f), OE_OK);
+  EXPECT_EQ(device->PresentCount(), presents + 3);
+  EXPECT_EQ(middle(), 0u);
+
+  // Without a window (a level built in a test) it does nothing.
+  NewGame()->drawLoadingScreen();
+}
+
+// The "v" of the current profile's "fs" as the file holds it: -1 without
+// the element.
+int StoredFullScreen(const fs::path& profiles) {
+  tinyxml2::XMLDocument document;
+  if (document.LoadFile(profiles.c_str()) != tinyxml2::XML_SUCCESS) return -1;
+  const tinyxml2::XMLElement* profile = document.RootElement()->FirstChildElement("Profile");
+  const tinyxml2::XMLElement* fs = profile ? profile->FirstChildElement("fs") : nullptr;
+  return fs ? fs->BoolAttribute("v", false) : -1;
+}
+
+TEST(Game, ScreenModeChoiceIsStoredOnlyWhenTheModeReallyChanged) {
+  const fs::path folder = OwnFolder();
+  const fs::path profiles = folder / "xdg/Quillo/Ramparton/profiles.xml";
+  std::ofstream(profiles) << "<Profiles currentProfile=\"p\"><Profile name=\"p\"/></Profiles>";
+  Game* game = StartGame(folder);
+  ASSERT_NE(game->Window(), nullptr);
+  const bool start = game->Window()->IsWindowed();
+  EXPECT_FALSE(start) << "a profile without \"fs\" starts in full screen";
+  EXPECT_EQ(StoredFullScreen(profiles), -1) << "starting writes nothing";
+  ASSERT_EQ(game->SwitchScreenMode(), OE_OK);
+  if (game->Window()->IsWindowed() == start) {
+    // Refused (the window does not fit this display): nothing is stored.
+    EXPECT_EQ(StoredFullScreen(profiles), -1);
+    return;
+  }
+  EXPECT_EQ(StoredFullScreen(profiles), 0);
+  ASSERT_EQ(game->SwitchScreenMode(), OE_OK);
+  EXPECT_EQ(StoredFullScreen(profiles), 1);
+}
+
+TEST(Game, LosingFocusPausesALevelInPlayAndOnlyTheSoundOnAMenu) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(folder);
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  map->gameState = 7;
+  game->OnDeactivate();
+  EXPECT_EQ(map->gameState, 7);
+  EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
+  game->OnActivate();
+  map->gameState = 0;
+  game->OnDeactivate();
+  EXPECT_EQ(map->gameState, 4);
+  EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+  game->OnActivate();
+}
+
+// Needs a display wider than 1366:768 (ctest runs it under Xvfb at
+// 2560 x 1080): the bars left and right of the design area.
+TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  if (!game->HasBars() || !game->BarsAreVertical()) GTEST_SKIP() << "this display has no bars left and right";
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  ASSERT_NE(device, nullptr);
+  // Just inside the left bar's inner edge and the right bar's, half way
+  // down the screen.
+  auto inBars = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    const int bar = (front->Width() - front->Height() * 1366 / 768) / 2;
+    const uint32_t* row = front->Pixels() + (front->Height() / 2) * front->PitchPixels();
+    return std::make_pair(row[bar - 4] & 0xFFFFFFu, row[front->Width() - bar + 4] & 0xFFFFFFu);
+  };
+  auto frameDraws = [&] {
+    const uint64_t before = device->DrawCallCount();
+    EXPECT_EQ(game->Frame(0.016f), OE_OK);
+    return device->DrawCallCount() - before;
+  };
+  // The empty board draws nothing of its own: a frame is the design-size
+  // target's one draw onto the screen, or no draw at all without a target.
+  const uint64_t bare = game->Target() ? 1u : 0u;
+  for (int state : {5, 6, 8, 16, 0, 4, 7, 12, 13}) {
+    map->gameState = state;
+    const uint64_t draws = frameDraws();
+    const auto [left, right] = inBars();
+    const bool shown = state == 5 || state == 6 || state == 8 || state == 16;
+    EXPECT_EQ(left != 0u, shown) << "state " << state;
+    EXPECT_EQ(right != 0u, shown) << "state " << state;
+    // Not even black bars where nothing is shown.
+    if (shown) {
+      EXPECT_GT(draws, bare) << "state " << state;
+    } else {
+      EXPECT_EQ(draws, bare) << "state " << state;
+    }
+  }
 }
 
 } // namespace

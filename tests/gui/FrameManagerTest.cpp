@@ -106,6 +106,21 @@ TEST_F(FrameManagerTest, UnconsumedMovesClearTheHoveredFramesHover) {
   EXPECT_EQ(nullptr, small.GetHover());
 }
 
+// A widget moved under a resting pointer learns of it when the last
+// position is sent again.
+TEST_F(FrameManagerTest, ResentMoveUsesTheLastPointerPosition) {
+  TestBoard board(&log, "board", math::RectF(0, 0, 100, 100));
+  TestWidget w(&log, "w");
+  board.AddChild(&w);
+  w.GetLayer()->SetPosition(50.0f, 50.0f);
+  manager.AddFrame(&board, false, false, false);
+  ASSERT_EQ(OE_OK, manager.OnMouseMove(math::Point2(15, 15)));
+  log.clear();
+  w.GetLayer()->SetPosition(10.0f, 10.0f);
+  ASSERT_EQ(OE_OK, manager.ResendMouseMove());
+  EXPECT_EQ((std::vector<std::string>{"board:hover-", "w:hover+", "w:move"}), log);
+}
+
 TEST_F(FrameManagerTest, CaptureTakesEveryMouseEventUntilRelease) {
   TestBoard left(&log, "left", math::RectF(0, 0, 500, 768)), right(&log, "right", math::RectF(500, 0, 524, 768));
   TestWidget knob(&log, "knob");

@@ -121,6 +121,28 @@ TEST(HitTest, HitWithoutListenerGoesToNearestAncestorWithOne) {
   EXPECT_EQ(0, leaf.tests);
 }
 
+// Mouse points come in at z 0; a layer at another depth (an animated dialog's
+// root) is still hit, and so are its children.
+TEST(HitTest, DepthOfTheLayersDoesNotMatter) {
+  for (const float z : {5.0f, -5.0f}) {
+    std::vector<std::string> log;
+    Layer root;
+    MaskLayer dialog(50, 50), button(10, 10);
+    RecordingHitListener ld(&log, "dialog"), lb(&log, "button");
+    dialog.SetHitTestListener(&ld);
+    button.SetHitTestListener(&lb);
+    root.AddChild(&dialog);
+    dialog.AddChild(&button);
+    dialog.SetPosition(20.0f, 20.0f, z);
+    button.SetPosition(5.0f, 5.0f, z);
+    bool consumed = false;
+    ASSERT_EQ(OE_OK, Press(root, 27.0f, 27.0f, &consumed));
+    ASSERT_EQ(OE_OK, Press(root, 60.0f, 60.0f, &consumed));
+    EXPECT_TRUE(consumed);
+    EXPECT_EQ((std::vector<std::string>{"button:down", "dialog:down"}), log) << "z " << z;
+  }
+}
+
 TEST(HitTest, ContinueLetsLowerSiblingsAndThenTheParentBeTested) {
   std::vector<std::string> log;
   MaskLayer parent(50, 50), low(10, 10), high(10, 10);

@@ -48,6 +48,7 @@ class ProbeFont : public render::Font {
       ++draws;
       fontDuringDraw = graphics->mFont;
       shrinkDuringDraw = style.shrinkToText;
+      styleDuringDraw = style;
       alignDuringDraw = payload->mAlignX;
       shaderModeDuringDraw = graphics->GetShaderMode();
     }
@@ -56,6 +57,7 @@ class ProbeFont : public render::Font {
   int draws = 0;
   render::Font* fontDuringDraw = nullptr;
   bool shrinkDuringDraw = true;
+  render::TextStyle styleDuringDraw;
   int32_t alignDuringDraw = -1;
   int32_t shaderModeDuringDraw = -1;
 };
@@ -228,6 +230,19 @@ TEST_F(TextLayerDraw, SnapMovesTheLaidOutTextOntoWholePixels) {
   empty.SetPosition(1.5f, 1.5f);
   empty.SnapToPixel();
   EXPECT_FLOAT_EQ(1.5f, empty.GetPosition().x);
+}
+
+// The screens' form: wrap width, indent, centred lines, spread letters.
+TEST_F(TextLayerDraw, StyleArgumentsReachTheDraw) {
+  layer::TextLayer text(probe, L"hello", 120.0f, 6.0f, render::TextAlignCentre, false);
+  ASSERT_EQ(OE_OK, text.Draw(graphics.get()));
+  ASSERT_EQ(1, probe->draws);
+  EXPECT_FLOAT_EQ(120.0f, probe->styleDuringDraw.wrapWidth);
+  EXPECT_FLOAT_EQ(6.0f, probe->styleDuringDraw.indent);
+  EXPECT_EQ(render::TextAlignCentre, probe->styleDuringDraw.alignment);
+  EXPECT_FALSE(probe->styleDuringDraw.spreadLetters);
+  EXPECT_EQ(L"hello", text.GetText());
+  EXPECT_EQ(0, text.GetHorizontalAlign()); // alignments are set afterwards
 }
 
 TEST_F(TextLayerDraw, DrawHandsTheFontStyleAndAlignmentToTheContext) {

@@ -9,6 +9,18 @@ using gui_test::TestWidget;
 
 namespace {
 
+// Creators build any frame through the frame's own build step.
+TEST(Widget, FramesBuildThroughTheirInit) {
+  struct Built : widget::Frame {
+    OEResultEnum Init() override { return OEResultEnum(4); }
+  };
+  Built built;
+  widget::Frame plain;
+  widget::Frame* frames[2] = {&built, &plain};
+  EXPECT_EQ(OEResultEnum(4), frames[0]->Init());
+  EXPECT_EQ(OE_OK, frames[1]->Init());
+}
+
 TEST(Widget, DisablingPassesDownOnceAndStopsBelowOwnDisabled) {
   std::vector<std::string> log;
   TestWidget p(&log, "p"), a(&log, "a"), b(&log, "b"), c(&log, "c"), d(&log, "d");

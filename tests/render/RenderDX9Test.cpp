@@ -520,3 +520,26 @@ TEST_F(RenderDX9Fixture, ShaderFilePairsLoadThroughTheResourceManager) {
   }
   EXPECT_EQ(3u, render.ShaderImpls().size()) << "the last handle unloaded the file shader";
 }
+
+// A frame that ends clipped leaves the device's scissor on; the next frame's
+// clear still covers the whole back buffer, and its clipped draw is clipped
+// again.
+TEST_F(RenderDX9Fixture, ClipLeftFromOneFrameDoesNotCutTheNextClear) {
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_TRUE(render.IsDeviceReady());
+    ASSERT_EQ(OE_OK, render.BeginFrame());
+    const Color clear(0.0f, frame == 0 ? 0.0f : 1.0f, 1.0f, 1.0f);
+    const uint32_t cleared = frame == 0 ? 0xFF0000FFu : 0xFF00FFFFu;
+    ASSERT_EQ(OE_OK, render.Clear(ClearTarget, &clear, 1.0f, 0));
+    state.mScissorEnable = true;
+    state.mScissorRect = math::RectF(0, 0, 4, 4);
+    Sprite(0, 0, 0xFFFFFFFFu, false);
+    ASSERT_EQ(OE_OK, render.EndFrame());
+    ASSERT_EQ(OE_OK, render.Present());
+    ASSERT_EQ(OE_OK, render.Execute());
+    const std::vector<uint32_t> shown = Shown();
+    EXPECT_EQ(cleared, shown[(kHeight - 1) * kWidth + kWidth - 1]) << frame;
+    EXPECT_EQ(cleared, shown[10 * kWidth + 10]) << frame; // sprite cut by the clip
+    EXPECT_NE(cleared, shown[1 * kWidth + 1]) << frame;
+  }
+}

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <limits>
+
 using namespace render;
 using render_test::RenderFixture;
 
@@ -109,6 +111,42 @@ TEST_F(StateBatch, ScissorRectangleTruncatesTowardZero) {
   EXPECT_EQ(20, out.y);
   EXPECT_EQ(30, out.width);
   EXPECT_EQ(40, out.height);
+}
+
+// Rectangles reaching past the target, far outside the int range or not a
+// number keep only their part on the target (1024 x 768 here).
+TEST_F(StateBatch, ScissorRectangleIsClampedToTheTarget) {
+  struct Case {
+    math::RectF rect;
+    ScissorRect expected;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {math::RectF(-10.5f, -20.0f, 30.0f, 40.0f), {0, 0, 20, 20}},
+      {math::RectF(1000.0f, 700.0f, 100.0f, 100.0f), {1000, 700, 24, 68}},
+      {math::RectF(-1e20f, -1e20f, 3e20f, 3e20f), {0, 0, 1024, 768}},
+      {math::RectF(5e9f, 5.0f, 10.0f, 10.0f), {1024, 5, 0, 10}},
+      {math::RectF(10.0f, 10.0f, -5.0f, 5.0f), {10, 10, 0, 5}},
+      {math::RectF(nan, 1.0f, nan, 2.0f), {0, 1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    ScissorRect out;
+    render.MapScissorRect(c.rect, &out);
+    EXPECT_EQ(c.expected.x, out.x) << c.rect.x;
+    EXPECT_EQ(c.expected.y, out.y) << c.rect.y;
+    EXPECT_EQ(c.expected.width, out.width) << c.rect.width;
+    EXPECT_EQ(c.expected.height, out.height) << c.rect.height;
+  }
+  // On a render target its own size bounds the rectangle.
+  RecordingTexture target(&render);
+  target.CreateRenderTarget(32, 16);
+  RenderState onTarget = state;
+  onTarget.mTarget = &target;
+  render.SetState(&onTarget, true);
+  ScissorRect out;
+  render.MapScissorRect(math::RectF(20.0f, 10.0f, 100.0f, 100.0f), &out);
+  EXPECT_EQ(12, out.width);
+  EXPECT_EQ(6, out.height);
 }
 
 TEST_F(StateBatch, TargetChangeResendsScissorWithTheNewScale) {

@@ -25,12 +25,22 @@ struct GlyphPlace {
 };
 
 // Latin text plus the Latin-1 letters and the Cyrillic alphabet, enough for
-// every demo string.
-std::vector<unsigned> CharacterSet() {
+// every demo string (digits and "+/:-" among them). A typing font also holds
+// what European keyboard layouts produce: Latin Extended-A, Greek, the whole
+// Cyrillic block and the common punctuation.
+std::vector<unsigned> CharacterSet(bool typing) {
   std::vector<unsigned> codes;
   for (unsigned c = 32; c < 127; ++c) codes.push_back(c);
   for (unsigned c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
-  for (unsigned c = 0x401; c <= 0x451; ++c) codes.push_back(c);
+  if (typing) {
+    for (unsigned c = 0x100; c <= 0x17F; ++c) codes.push_back(c);
+    for (unsigned c = 0x384; c <= 0x3CE; ++c) codes.push_back(c);
+    for (unsigned c = 0x400; c <= 0x45F; ++c) codes.push_back(c);
+    for (unsigned c = 0x490; c <= 0x491; ++c) codes.push_back(c);
+    for (unsigned c : {0x2013u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x20ACu}) codes.push_back(c);
+  } else {
+    for (unsigned c = 0x401; c <= 0x451; ++c) codes.push_back(c);
+  }
   codes.push_back(0x2014);  // em dash
   codes.push_back(0x2026);  // ellipsis
   return codes;
@@ -81,7 +91,7 @@ void WriteFont(const DataTree& tree, const FontSpec& spec) {
   std::vector<Picture> pages;
   std::vector<GlyphPlace> glyphs;
   Shelves shelves;
-  for (unsigned code : CharacterSet()) {
+  for (unsigned code : CharacterSet(spec.typing)) {
     if (FT_Get_Char_Index(face, code) == 0) continue;
     if (FT_Load_Char(face, code, FT_LOAD_RENDER)) continue;
     const FT_GlyphSlot slot = face->glyph;
@@ -168,7 +178,7 @@ void WriteGameFonts(const DataTree& tree) {
   const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
   const FontSpec fonts[] = {
       {"td/data/fonts/main_32_1", dejavu + "DejaVuSans-Bold.ttf", 22, 0},
-      {"td/data/fonts/main_32_2", dejavu + "DejaVuSans-Bold.ttf", 22, 1},
+      {"td/data/fonts/main_32_2", dejavu + "DejaVuSans-Bold.ttf", 22, 1, true},
       {"td/data/fonts/main_42_1", dejavu + "DejaVuSans-Bold.ttf", 28, 0},
       {"td/data/fonts/main_42_2", dejavu + "DejaVuSans.ttf", 28, 0},
       {"td/data/fonts/main_42_3", dejavu + "DejaVuSerif-Bold.ttf", 28, 1},

@@ -12,6 +12,8 @@ struct FontSpec {
   std::string facePath;  // TrueType file
   int pixelSize = 32;
   int outline = 0;       // pixels of dark outline around each glyph
+  // Every character a player may type into a name, not just the demo texts.
+  bool typing = false;
 };
 
 void WriteFont(const DataTree& tree, const FontSpec& spec);

@@ -7,7 +7,9 @@
 #include "ParticleGenerator.h"
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
+#include "ShaderGenerator.h"
 #include "SoundGenerator.h"
+#include "SheetsGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     const datagen::DataTree tree(argv[1]);
     datagen::WriteGameFonts(tree);
     datagen::WriteGameParticles(tree);
+    datagen::WriteGameShaders(tree);
     datagen::WriteSamplePictures(tree);
     datagen::WriteGameSettings(tree);
     datagen::WriteGameSounds(tree);
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
+    datagen::WriteLevelSheets(tree);
     datagen::WriteDemoLevels(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());

@@ -84,6 +84,49 @@ const Effect kEffects[] = {
     <emitter atlas="0" frame="0 3" frameMode="life" blend="add" max="40" rate="30" life="1" radius="20" size="32 8">
       <alpha t="0" value="0"/><alpha t="0.3" value="1"/><alpha t="1" value="0"/>
     </emitter>)"},
+    {"active_lvl", R"(duration="1.2" loop="1" prerun="1.2">
+    <emitter atlas="0" frame="2" blend="add" max="36" rate="24" radius="34" life="1.2" speed="4 12" spread="180" size="22 6" spin="-60 60">
+      <color t="0" value="#FFF4B0"/><color t="1" value="#FFB040"/><alpha t="0" value="0"/><alpha t="0.3" value="1"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"t_line", R"(duration="0.5" loop="1" prerun="0.5">
+    <emitter atlas="0" frame="1" blend="add" max="10" rate="18" radius="3" life="0.4 0.5" speed="0 6" spread="180" size="16 10">
+      <color t="0" value="#D0A0FF"/><color t="1" value="#6020FF"/><alpha t="0" value="0.9"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"mg_00", R"(duration="0.7">
+    <emitter atlas="1" blend="add" max="40" burst="22" life="0.3 0.7" speed="50 160" spread="180" size="24 70" spin="-90 90">
+      <color t="0" value="#E0D0FF"/><color t="0.4" value="#A040FF"/><color t="1" value="#200040"/><alpha t="0" value="1"/><alpha t="1" value="0"/>
+    </emitter>
+    <emitter atlas="0" frame="3" blend="add" max="4" burst="2" life="0.4" size="20 160">
+      <color t="0" value="#C080FF"/><alpha t="0" value="0.9"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"fog_01", R"(duration="8" loop="1" prerun="8">
+    <emitter atlas="1" max="14" rate="1.6" radius="180" life="7 9" speed="4 10" direction="0" spread="25" size="180 240" spin="-4 4">
+      <color t="0" value="#E8F0F8"/><alpha t="0" value="0"/><alpha t="0.3" value="0.35"/><alpha t="0.7" value="0.35"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"blik_2", R"(duration="1.6" loop="1">
+    <emitter atlas="0" frame="2" blend="add" max="3" rate="2" radius="20" life="0.6" size="4 24" spin="90">
+      <alpha t="0" value="0"/><alpha t="0.5" value="1"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"blik_4", R"(duration="1.8" loop="1">
+    <emitter atlas="0" frame="2" blend="add" max="5" rate="2.5" radius="40" life="0.7" size="4 22" spin="90">
+      <alpha t="0" value="0"/><alpha t="0.5" value="1"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"sh_snow", R"(duration="6" loop="1" prerun="6">
+    <emitter atlas="0" frame="0" max="160" rate="26" radius="560" life="5 6" speed="25 45" direction="100" spread="15" size="5 8">
+      <color t="0" value="#FFFFFF"/><alpha t="0" value="0"/><alpha t="0.15" value="0.9"/><alpha t="1" value="0.6"/>
+    </emitter>)"},
+    {"tr1", R"(duration="5">
+    <emitter atlas="0" frame="4" max="24" rate="5" radius="60" life="4 5" speed="20 40" direction="80" spread="40" size="14 10" spin="-120 120">
+      <color t="0" value="#C8A040"/><color t="1" value="#806020"/><alpha t="0" value="0"/><alpha t="0.1" value="1"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"lava_3", R"(duration="3">
+    <emitter atlas="1" blend="add" max="40" burst="14" rate="8" radius="16" life="1 2" speed="20 60" direction="-90" spread="25" gravity="0 30" size="20 6">
+      <color t="0" value="#FFE060"/><color t="0.5" value="#FF6010"/><color t="1" value="#401000"/><alpha t="0" value="1"/><alpha t="1" value="0"/>
+    </emitter>)"},
+    {"fire_fly_2", R"(duration="4" loop="1" prerun="4">
+    <emitter atlas="0" frame="1" blend="add" max="24" rate="5" radius="300" life="3 4" speed="6 18" spread="180" size="10 14">
+      <color t="0" value="#E0FF80"/><alpha t="0" value="0"/><alpha t="0.3" value="1"/><alpha t="0.6" value="0.2"/><alpha t="1" value="0"/>
+    </emitter>)"},
     {"damage_h", R"(duration="0.4">
     <emitter atlas="0" frame="0" blend="add" max="32" burst="16" life="0.2 0.4" speed="40 120" spread="180" size="10 2">
       <color t="0" value="#FF4040"/><color t="1" value="#800000"/>

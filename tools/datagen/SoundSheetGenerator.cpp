@@ -1,5 +1,7 @@
 #include "SoundSheetGenerator.h"
 
+#include "SheetsGenerator.h"
+
 #include <string>
 #include <vector>
 
@@ -7,11 +9,6 @@ namespace datagen {
 
 namespace {
 
-// The definition ids the numbered tags are made for: tower tiers, unit
-// kinds and tiers, ammunition and spells.
-const std::vector<int> kTowerIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 36, 37, 38};
-const std::vector<int> kUnitIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 39};
-const std::vector<int> kAmmoIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2001, 2002, 2003};
 constexpr int kSpellCount = 5;
 
 struct Row {
@@ -43,12 +40,14 @@ std::vector<Row> FixedRows() {
 
 void WriteSoundSheet(const DataTree& tree) {
   std::vector<Row> rows = FixedRows();
-  for (int id : kTowerIds) rows.push_back({"tower" + std::to_string(id) + "shot", "shot.wav", 1});
-  for (int id : kUnitIds) {
+  // The numbered tags are made for the demo sheets' tower tiers, unit kinds
+  // and ammunition.
+  for (int id : DemoTowerIds()) rows.push_back({"tower" + std::to_string(id) + "shot", "shot.wav", 1});
+  for (int id : DemoUnitIds()) {
     rows.push_back({"enemy" + std::to_string(id) + "hit", "hit.wav", 2});
     rows.push_back({"enemy" + std::to_string(id) + "die", "die.wav", 2});
   }
-  for (int id : kAmmoIds) rows.push_back({"ammo" + std::to_string(id) + "hit", "hit.wav", 1});
+  for (int id : DemoAmmoIds()) rows.push_back({"ammo" + std::to_string(id) + "hit", "hit.wav", 1});
   for (int n = 0; n < kSpellCount; ++n) rows.push_back({"spell" + std::to_string(n), "spell.wav", 3});
 
   // Columns: tag; file; volume (unused by the game); group; a further number.

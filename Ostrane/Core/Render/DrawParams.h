@@ -191,8 +191,9 @@ class DrawUntransformedParam : public DrawParam, public DrawParamInterface<TagUn
     return DrawTransform2DParam<P>(mPayload, transform, TakeOwner());
   }
   DrawTransform2DParam<P> Transform(const math::Transform2D& transform) {
-    static_assert(std::is_same<P, DrawImageParam>::value || std::is_same<P, DrawParticlesParam>::value,
-                  "transform applies to image and particle draws");
+    static_assert(std::is_same<P, DrawImageParam>::value || std::is_same<P, DrawTextParam>::value ||
+                      std::is_same<P, DrawParticlesParam>::value,
+                  "transform applies to image, text and particle draws");
     return DrawTransform2DParam<P>(mPayload, transform, TakeOwner());
   }
 

@@ -54,7 +54,13 @@ Graphics::~Graphics() {
 
 OEResultEnum Graphics::Flush() {
   if (!mOwnsFrame) return OE_OK;
-  return mRender->Execute();
+  // The replay needs the pending draw recorded and the caches unlocked, so
+  // the frame is ended first and begun again for the draws still to come.
+  const OEResultEnum ended = mRender->EndFrame();
+  const OEResultEnum replayed = mRender->Execute();
+  const OEResultEnum begun = mRender->BeginFrame();
+  if (ended != OE_OK) return ended;
+  return replayed != OE_OK ? replayed : begun;
 }
 
 OEResultEnum Graphics::SetBlendMode(int32_t mode) {
@@ -99,8 +105,8 @@ OEResultEnum Graphics::SetShaderMode(int32_t mode) {
   return OE_OK;
 }
 
-OEResultEnum Graphics::SetShader(Shader* shader) {
-  ShaderTextured* textured = shader ? static_cast<ShaderTextured*>(shader) : mRender->TexturedMultShader();
+OEResultEnum Graphics::SetShader(ShaderTextured* shader) {
+  ShaderTextured* textured = shader ? shader : mRender->TexturedMultShader();
   if (!textured) return OE_FAIL;
   mShaderMode = ShaderModeExplicit;
   mShader = textured;

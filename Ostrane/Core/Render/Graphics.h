@@ -65,9 +65,10 @@ class Graphics {
   // 1 multiplying, 2 tinting textured shader; other modes change nothing.
   OEResultEnum SetShaderMode(int32_t mode);
   int32_t GetShaderMode() const { return mShaderMode; }
-  // Mode 0 with the given shader (a ShaderTextured or derived), or with the
-  // multiplying shader when none is given.
-  OEResultEnum SetShader(Shader* shader);
+  // Mode 0 with the given shader, or with the multiplying shader when none
+  // is given. Textured draws set its texture variable, so only a textured
+  // shader (or one derived from it) is taken.
+  OEResultEnum SetShader(ShaderTextured* shader);
   ShaderTextured* GetShader() const { return mShader; }
   // Always clears this context's own target.
   OEResultEnum Clear(uint32_t flags, const Color* color, float depth, uint32_t stencil);

@@ -175,6 +175,7 @@ RecordingRender::~RecordingRender() { ReleaseCoreObjects(); }
 OEResultEnum RecordingRender::InitRender(app::Window*, const RenderInitParam& param) { return InitRenderCore(param); }
 
 OEResultEnum RecordingRender::SwitchScreenMode(const RenderInitParam& param) {
+  SetScreenSize(param.mWidth, param.mHeight);
   mDefaultScaleX = param.mScaleX;
   mDefaultScaleY = param.mScaleY;
   mDefaultOffsetX = param.mOffsetX;

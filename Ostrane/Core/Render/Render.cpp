@@ -6,6 +6,7 @@
 #include "Ostrane/Core/Render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -110,6 +111,7 @@ OEResultEnum Render::InitRenderCore(const RenderInitParam& param) {
   mDefaultScaleY = param.mScaleY;
   mDefaultOffsetX = param.mOffsetX;
   mDefaultOffsetY = param.mOffsetY;
+  SetScreenSize(param.mWidth, param.mHeight);
   ResetStates();
   return OE_OK;
 }
@@ -130,12 +132,36 @@ OEResultEnum Render::SetOrthoProjection(float width, float height, bool, math::M
   return OE_OK;
 }
 
+namespace {
+
+// Truncated toward zero and kept within 0..limit; NaN gives 0. Computed in
+// double so that no float outside the int range reaches a conversion.
+int64_t ClampToTarget(double value, uint32_t limit) {
+  if (!(value > 0.0)) return 0;
+  if (value >= static_cast<double>(limit)) return limit;
+  return static_cast<int64_t>(value);
+}
+
+} // namespace
+
 OEResultEnum Render::MapScissorRect(const math::RectF& rect, ScissorRect* out) {
   const RenderState& s = mRequested;
-  out->x = static_cast<int32_t>(rect.x * s.mScaleX + s.mOffsetX);
-  out->y = static_cast<int32_t>(rect.y * s.mScaleY + s.mOffsetY);
-  out->width = static_cast<int32_t>(rect.width * s.mScaleX);
-  out->height = static_cast<int32_t>(rect.height * s.mScaleY);
+  const uint32_t targetWidth = s.mTarget ? s.mTarget->Width() : mScreenWidth;
+  const uint32_t targetHeight = s.mTarget ? s.mTarget->Height() : mScreenHeight;
+  // Mapped in float as before, truncated, then both edges are clamped to the
+  // target, so a rectangle reaching off the target keeps its visible part.
+  const double x = std::trunc(static_cast<double>(rect.x * s.mScaleX + s.mOffsetX));
+  const double y = std::trunc(static_cast<double>(rect.y * s.mScaleY + s.mOffsetY));
+  const double width = std::trunc(static_cast<double>(rect.width * s.mScaleX));
+  const double height = std::trunc(static_cast<double>(rect.height * s.mScaleY));
+  const int64_t left = ClampToTarget(x, targetWidth);
+  const int64_t top = ClampToTarget(y, targetHeight);
+  const int64_t right = ClampToTarget(x + width, targetWidth);
+  const int64_t bottom = ClampToTarget(y + height, targetHeight);
+  out->x = static_cast<int32_t>(left);
+  out->y = static_cast<int32_t>(top);
+  out->width = static_cast<int32_t>(std::max<int64_t>(0, right - left));
+  out->height = static_cast<int32_t>(std::max<int64_t>(0, bottom - top));
   return OE_OK;
 }
 
@@ -163,13 +189,21 @@ OEResultEnum Render::BeginFrame() {
 
 OEResultEnum Render::EndFrame() {
   mFrameBegun = false;
+  // Every step runs even after one failed, and the first failure is
+  // returned: a cache left begun would refuse the next BeginFrame (and with
+  // it every later frame), and a scene left open the next BeginScene.
+  OEResultEnum result = OE_OK;
+  auto note = [&result](OEResultEnum step) {
+    if (result == OE_OK) result = step;
+  };
   for (BufferDoubleCacheBase* cache : mVertexCaches) {
-    if (cache) OE_RETURN_IF_FAILED(cache->End());
+    if (cache) note(cache->End());
   }
-  if (mIndexCache16) OE_RETURN_IF_FAILED(mIndexCache16->End());
-  if (mIndexCache32) OE_RETURN_IF_FAILED(mIndexCache32->End());
-  OE_RETURN_IF_FAILED(FlushDraw());
-  return mCommands.Put(uint32_t{OpEndScene}) ? OE_OK : OE_FAIL;
+  if (mIndexCache16) note(mIndexCache16->End());
+  if (mIndexCache32) note(mIndexCache32->End());
+  note(FlushDraw());
+  note(mCommands.Put(uint32_t{OpEndScene}) ? OE_OK : OE_FAIL);
+  return result;
 }
 
 OEResultEnum Render::WriteTarget(Texture* target) {
@@ -186,6 +220,14 @@ OEResultEnum Render::Clear(uint32_t flags, const Color* color, float depth, uint
   if (mRequested.mTarget != mLastTarget) {
     OE_RETURN_IF_FAILED(WriteTarget(mRequested.mTarget));
     mLastTarget = mRequested.mTarget;
+    mStateDirty = true;
+  }
+  // The device clips clears to an enabled scissor; a clip left over from
+  // earlier draws (the previous frame's last clipped layer) must not cut
+  // this clear. The next draw turns the requested scissor back on.
+  if (mEmitted.mScissorEnable) {
+    if (!mCommands.Put(uint32_t{OpSetScissorEnable}) || !mCommands.Put(uint8_t{0})) return OE_FAIL;
+    mEmitted.mScissorEnable = false;
     mStateDirty = true;
   }
   const Color c = color ? *color : Color();

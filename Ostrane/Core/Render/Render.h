@@ -83,7 +83,8 @@ class Render {
   virtual OEResultEnum DoDrawIndexed(uint32_t type, uint32_t indexSize, uint32_t startIndex, uint32_t primitiveCount,
                                      uint32_t lowestVertex, uint32_t vertexCount) = 0;
 
-  // Design rectangle to target pixels with the requested scale and offset.
+  // Design rectangle to target pixels with the requested scale and offset,
+  // clamped to the requested target (the back buffer when none).
   virtual OEResultEnum MapScissorRect(const math::RectF& rect, ScissorRect* out);
 
   // --- Front operations ---
@@ -181,6 +182,11 @@ class Render {
   void DetachTextures();
   // Forgets the last state record given, so the next SetState compares.
   void ForgetLastState() { mLastState = nullptr; }
+  // The back buffer's size, which bounds scissor rectangles on the screen.
+  void SetScreenSize(uint32_t width, uint32_t height) {
+    mScreenWidth = width;
+    mScreenHeight = height;
+  }
 
   RenderCaps mCaps;
   bool mResendScissor = false;
@@ -191,6 +197,8 @@ class Render {
   Texture* mLastTarget = nullptr;
   CommandBuffer mCommands;
   bool mFrameBegun = false;
+  uint32_t mScreenWidth = 0;
+  uint32_t mScreenHeight = 0;
 
   struct PendingDraw {
     bool mIndexed = false;

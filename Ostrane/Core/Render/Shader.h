@@ -43,6 +43,14 @@ class Shader : public resource::Resource {
  protected:
   OEResultEnum DoLoad() override;
   OEResultEnum DoUnLoad() override;
+  // A variable of a derived shader's own, made in its CreateVariables; it
+  // goes with the implementation. OE_FAIL while unloaded or when the back
+  // end gives no constant.
+  template <class T>
+  OEResultEnum AddVariable(const std::string& name, int32_t stage, ShaderScalarVariable<T, 1>** out) {
+    *out = nullptr;
+    return mImpl ? mImpl->AddVariable<T>(name, stage, out) : OE_FAIL;
+  }
 
   Render* mRender = nullptr;
   ShaderImpl* mImpl = nullptr;

@@ -1,12 +1,13 @@
 // Short animations played by name: hit and state effects, the gem, spell
 // pictures and bullets. Each is a picture folder of its own whose top-level
 // layers are the set's root frames; its "s_point/00" point is where the
-// game's position lands (the picture's centre unless noted).
+// game's position lands (the picture's centre unless noted). Loops played
+// by a player at its default 30 fps get 24 frames, so they turn calmly.
 //   folder            frames               size      point       drawn
-//   td/mob_dot        00..07               48 x 56   bottom      green poison bubbles rising
-//   td/mob_heal       00..07               56 x 72   bottom      green crosses rising in a soft glow
-//   td/enemy_spot     00..07               72 x 36   centre      pulsing red ring under the selected unit
-//   td/spell_cast     00..07               112 x 64  centre      turning gold rune ring at the pointer
+//   td/mob_dot        00..09               48 x 56   bottom      green poison bubbles rising
+//   td/mob_heal       00..11               56 x 72   bottom      green crosses rising in a soft glow
+//   td/enemy_spot     00..23               72 x 36   centre      pulsing red ring under the selected unit
+//   td/spell_cast     00..23               112 x 64  centre      turning gold rune ring at the pointer
 //   td/disabletower   00..07               96 x 112  bottom      blue chains and sparks over a held tower
 //   td/tower_debuff   00..07               96 x 112  bottom      purple smoke swirl over a weakened tower
 //   td/crystall       00..07               32 x 40   centre      a spinning gem, played at 8 fps
@@ -226,10 +227,10 @@ void Bolt(Canvas& c, double t) {
 } // namespace
 
 void WriteEffectArt(const DataTree& tree) {
-  WriteSet(tree, "td/mob_dot", 48, 56, 8, {24, 52}, MobDot);
-  WriteSet(tree, "td/mob_heal", 56, 72, 8, {28, 66}, MobHeal);
-  WriteSet(tree, "td/enemy_spot", 72, 36, 8, {36, 18}, EnemySpot);
-  WriteSet(tree, "td/spell_cast", 112, 64, 8, {56, 32}, SpellCast);
+  WriteSet(tree, "td/mob_dot", 48, 56, 10, {24, 52}, MobDot);
+  WriteSet(tree, "td/mob_heal", 56, 72, 12, {28, 66}, MobHeal);
+  WriteSet(tree, "td/enemy_spot", 72, 36, 24, {36, 18}, EnemySpot);
+  WriteSet(tree, "td/spell_cast", 112, 64, 24, {56, 32}, SpellCast);
   WriteSet(tree, "td/disabletower", 96, 112, 8, {48, 104}, DisableTower);
   WriteSet(tree, "td/tower_debuff", 96, 112, 8, {48, 104}, TowerDebuff);
   WriteSet(tree, "td/crystall", 32, 40, 8, {16, 20}, Crystall);

@@ -142,8 +142,8 @@ void Artillery(Canvas& c, const Look& l) {
 }
 
 // --- dart: tall wooden archer tower ------------------------------------------------------------
-double DartDeck(int tier) { return kAnchorY - (tier == 3 ? 76 : tier == 2 ? 68 : 60); }
-Point DartMuzzle(int tier) { return {kAnchorX + 14, DartDeck(tier) - 16}; }
+double DartDeck(int tier) { return kAnchorY - (tier == 3 ? 64 : tier == 2 ? 60 : 56); }
+Point DartMuzzle(int tier) { return {kAnchorX + 14, DartDeck(tier) - 20}; }
 
 void Archer(Canvas& c, double x, double y, double draw, double bob) {
   y += bob;
@@ -180,7 +180,16 @@ void Dart(Canvas& c, const Look& l) {
   // Deck with a railing.
   c.RoundedRect(kAnchorX - 26, deck - 4, 52, 12, 3);
   c.Shaded(kWood);
-  Archer(c, kAnchorX + 2, deck - 2, l.kick, std::sin(l.t * 2 * M_PI) * 0.8);
+  cairo_save(c.Cr());
+  cairo_translate(c.Cr(), kAnchorX + 2, deck - 9);
+  cairo_scale(c.Cr(), 1.35, 1.35);
+  Archer(c, 0, 0, l.kick, std::sin(l.t * 2 * M_PI) * 0.8);
+  cairo_restore(c.Cr());
+  if (l.flash > 0.5) {
+    // The loosed arrow, just off the bow.
+    const Point m = DartMuzzle(l.tier);
+    c.Limb(m.x + 6, m.y, m.x + 20, m.y - 2, 1.2, kWoodLight);
+  }
   c.RoundedRect(kAnchorX - 28, deck - 12, 56, 10, 3);
   c.Shaded(wood);
   for (int i = 0; i < 5; ++i) {
@@ -189,16 +198,16 @@ void Dart(Canvas& c, const Look& l) {
   }
   if (l.tier >= 2) {
     // Roof on two poles.
-    c.Limb(kAnchorX - 24, deck - 12, kAnchorX - 24, deck - 34, 3, kWood);
-    c.Limb(kAnchorX + 24, deck - 12, kAnchorX + 24, deck - 34, 3, kWood);
-    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX, deck - 54}});
+    c.Limb(kAnchorX - 24, deck - 12, kAnchorX - 24, deck - 44, 3, kWood);
+    c.Limb(kAnchorX + 24, deck - 12, kAnchorX + 24, deck - 44, 3, kWood);
+    c.Polygon({{kAnchorX - 34, deck - 40}, {kAnchorX + 34, deck - 40}, {kAnchorX, deck - 64}});
     c.Shaded(l.tier == 3 ? kWaterDeep : kLives);
-    c.Polygon({{kAnchorX - 34, deck - 30}, {kAnchorX + 34, deck - 30}, {kAnchorX + 30, deck - 25}, {kAnchorX - 30, deck - 25}});
+    c.Polygon({{kAnchorX - 34, deck - 40}, {kAnchorX + 34, deck - 40}, {kAnchorX + 30, deck - 35}, {kAnchorX - 30, deck - 35}});
     c.Shaded(kWoodDark);
   }
   if (l.tier == 3) {
-    c.Limb(kAnchorX, deck - 54, kAnchorX, deck - 62, 2, kGold);
-    c.Ellipse(kAnchorX, deck - 64, 4, 4);
+    c.Limb(kAnchorX, deck - 64, kAnchorX, deck - 70, 2, kGold);
+    c.Ellipse(kAnchorX, deck - 72, 4, 4);
     c.Shaded(kGold);
     c.Polygon({{kAnchorX - 22, deck + 8}, {kAnchorX - 12, deck + 8}, {kAnchorX - 12, deck + 30}, {kAnchorX - 17, deck + 25},
                {kAnchorX - 22, deck + 30}});

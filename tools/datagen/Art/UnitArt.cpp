@@ -27,7 +27,8 @@ using namespace palette;
 
 enum class Body { kBiped, kBeast, kFlyer, kBug };
 enum class Gear { kNone, kClub, kSword, kStaff };
-enum class Hat { kNone, kEars, kHood, kHelmet, kHorns, kCrystals };
+// kBones: a skull for a head and ribs on the body.
+enum class Hat { kNone, kEars, kHood, kHelmet, kHorns, kCrystals, kBones };
 enum class Special { kRoar, kRaise, kRise, kHeal, kOpen };
 
 struct UnitKind {
@@ -57,7 +58,7 @@ const UnitKind kKinds[] = {
   {"imp",         "t2units", Body::kFlyer, Colour::Hex(0xe0559c), Colour::Hex(0xf5e9c8), Gear::kNone,  Hat::kHorns,    Special::kRoar,  68, 84,   34},
   {"dragon",      "t2units", Body::kFlyer, Colour::Hex(0x7b4fc0), Colour::Hex(0xf08a24), Gear::kNone,  Hat::kHorns,    Special::kRoar,  116, 124, 60},
   {"necromancer", "t3units", Body::kBiped, Colour::Hex(0x4a2f73), Colour::Hex(0xe9e1c9), Gear::kStaff, Hat::kHood,     Special::kRaise, 64, 92,   50},
-  {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kNone,     Special::kRise,  56, 68,   44},
+  {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kBones,    Special::kRise,  56, 68,   44},
   {"shaman",      "t3units", Body::kBiped, Colour::Hex(0x2fb5a4), Colour::Hex(0xf0a050), Gear::kStaff, Hat::kHood,     Special::kHeal,  60, 88,   46},
   {"golem",       "t3units", Body::kBiped, Colour::Hex(0x6f767d), Colour::Hex(0xe0559c), Gear::kNone,  Hat::kCrystals, Special::kRoar,  80, 92,   60},
 };
@@ -82,12 +83,12 @@ void Eye(Canvas& c, double x, double y, double r) {
 void Weapon(Canvas& c, const UnitKind& k, double hx, double hy, double s, double up) {
   switch (k.gear) {
     case Gear::kClub:
-      c.Limb(hx, hy, hx + 6 * s, hy - 12 * s - up * 4 * s, 4 * s, kWoodLight);
-      c.Ellipse(hx + 6.5 * s, hy - 13 * s - up * 4 * s, 3.6 * s, 4.2 * s);
+      c.Limb(hx, hy, hx + 10 * s, hy - 9 * s - up * 6 * s, 4 * s, kWoodLight);
+      c.Ellipse(hx + 11 * s, hy - 10 * s - up * 6 * s, 4.2 * s, 4.2 * s);
       c.Shaded(kWood);
       break;
     case Gear::kSword:
-      c.Limb(hx, hy, hx + 4 * s, hy - 16 * s, 2.2 * s, kMetal.Lighter(0.3));
+      c.Limb(hx, hy, hx + 10 * s, hy - 13 * s - up * 3 * s, 2.2 * s, kMetal.Lighter(0.3));
       c.Limb(hx - 3 * s, hy - 1 * s, hx + 3 * s, hy + 1 * s, 1.6 * s, kGold);
       break;
     case Gear::kStaff: {
@@ -109,7 +110,7 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
   const double bob = std::fabs(std::sin(p.phase)) * 1.6 * s;
   const double hip = fy - 16 * s - bob, shoulder = fy - 31 * s - bob;
   const Colour legs = k.hat == Hat::kHood ? k.main.Darker(0.25) : k.skin.Mix(k.main, 0.5);
-  const double legW = (heavy ? 6.5 : 5) * s;
+  const double legW = (heavy ? 8 : 5) * s;
   auto leg = [&](double phase, const Colour& colour) {
     const double footX = fx + std::sin(phase) * 7 * s;
     const double lift = std::max(0.0, std::cos(phase)) * 3.5 * s;
@@ -119,7 +120,7 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
   };
   const double swing = std::sin(p.phase);
   const Point backHand{fx - swing * 6 * s - 2 * s, shoulder + 11 * s};
-  const Point frontHand{fx + swing * 6 * s + 3 * s - p.raise * 2 * s,
+  const Point frontHand{fx + swing * 6 * s + 6 * s - p.raise * 3 * s,
                         shoulder + 11 * s - p.raise * 22 * s};
   // Far side first, darker.
   leg(p.phase + M_PI, legs.Darker(0.25));
@@ -138,8 +139,7 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
     c.Polygon({{fx - 3 * s, shoulder + 4 * s}, {fx + 1 * s, shoulder - 4 * s}, {fx + 5 * s, shoulder + 5 * s},
                {fx + 1 * s, shoulder + 12 * s}});
     c.Shaded(k.skin, 1.5);
-  } else if (k.main.r > 0.85 && k.main.g > 0.85) {
-    // Ribs for the skeleton.
+  } else if (k.hat == Hat::kBones) {
     for (int r = 0; r < 3; ++r) {
       c.Limb(fx - 5 * s, shoulder + (4 + r * 4) * s, fx + 5 * s, shoulder + (4 + r * 4) * s, 0.8 * s,
              k.main.Darker(0.35));
@@ -158,6 +158,20 @@ void Biped(Canvas& c, const UnitKind& k, const Pose& p, double fx, double fy) {
   c.Ellipse(head.x, head.y, hr, hr);
   c.Shaded(k.skin);
   Eye(c, head.x + 3.5 * s, head.y - 1 * s, 2.2 * s);
+  if (k.hat != Hat::kBones) {
+    // Mouth, and a tusk for the horned and eared brutes.
+    cairo_new_path(c.Cr());
+    cairo_arc(c.Cr(), head.x + 3 * s, head.y + 2.5 * s, 2.6 * s, 0.2, M_PI * 0.8);
+    c.Stroke(k.skin.Darkest(), 1.2);
+    if (k.hat == Hat::kEars || k.hat == Hat::kHorns) {
+      c.Polygon({{head.x + 4.5 * s, head.y + 4.5 * s}, {head.x + 6 * s, head.y + 1 * s}, {head.x + 6.5 * s, head.y + 4.5 * s}});
+      c.FlatOutlined(kBone, kBone.Darkest(), 1);
+    }
+  } else {
+    // The skull's teeth.
+    c.RoundedRect(head.x + 1 * s, head.y + 3 * s, 5 * s, 2 * s, 0.8 * s);
+    c.FlatOutlined(kBone, kBone.Darkest(), 1);
+  }
   switch (k.hat) {
     case Hat::kHood:
       c.Polygon({{head.x - hr - 2 * s, head.y + 3 * s}, {head.x - hr * 0.6, head.y - hr - 2 * s},

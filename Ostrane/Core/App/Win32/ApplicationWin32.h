@@ -28,7 +28,10 @@ class ApplicationWin32 : public Thread {
   const std::wstring& LogFolder() const { return mLogFolder; }
   const std::vector<std::wstring>& Arguments() const { return mArguments; }
   void SetArguments(std::vector<std::wstring> arguments) { mArguments = std::move(arguments); }
+  // Set when the renderer could not start: the destructor then shows the
+  // renderer-failure message box.
   void SetRendererFailed(bool failed) { mRendererFailed = failed; }
+  bool IsRendererFailed() const { return mRendererFailed; }
 
  protected:
   // The application's start-up step (overridden by the game framework).

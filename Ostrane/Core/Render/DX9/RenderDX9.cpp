@@ -228,6 +228,7 @@ OEResultEnum RenderDX9::SwitchScreenMode(const RenderInitParam& param) {
   mWindowed = param.mWindowed;
   mWidth = param.mWidth;
   mHeight = param.mHeight;
+  SetScreenSize(mWidth, mHeight);
   mDefaultScaleX = param.mScaleX;
   mDefaultScaleY = param.mScaleY;
   mDefaultOffsetX = param.mOffsetX;

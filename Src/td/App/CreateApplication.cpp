@@ -1,4 +1,4 @@
-#include "Game.h"
+#include "App/Game.h"
 
 #include <new>
 

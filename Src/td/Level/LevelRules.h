@@ -1,0 +1,14 @@
+#pragma once
+// The level's numbers that follow from the mode and the bought level-wide
+// upgrades: lives, unit health, start money.
+
+// 1 in hardcore (mode 3), else 25 plus the bought extra lives.
+float startLives(int mode, int extraLives);
+// -0.1 easy (0), +0.1 hard (2), 0 otherwise; a unit's health is
+// (1 + factor) x its record's "health".
+float difficultyFactor(int mode);
+// A unit of that strength reached the goal. Lives never go below 0, and
+// true comes back exactly once: from the hit that took the last life.
+bool takeLives(float& lives, float strength);
+// The level's budget plus the start-money factor's share, cut to an integer.
+int startMoney(int budget, float startBudgetFactor);

@@ -1,0 +1,65 @@
+#pragma once
+// The level controller: the one object that holds the level being played
+// and the numbers the screens read and change. The root board creates it
+// once and owns it for the whole run.
+#include "Content/ProgressHost.h"
+
+#include <vector>
+
+namespace render {
+class Graphics;
+}
+
+class HUD;
+class LevelPurse;
+class PlayerProgress;
+
+class TDMap : public ProgressHost {
+ public:
+  TDMap();
+  TDMap(const TDMap&) = delete;
+  TDMap& operator=(const TDMap&) = delete;
+  ~TDMap() override;
+
+  // The HUD and the screens run on the real frame time dt.
+  void update(float dt);
+  void draw(render::Graphics* graphics);
+
+  void onMouseDown(int x, int y);
+  void onMouseUp(int x, int y);
+  void onMouseMove(int x, int y);
+  void onWheel(int delta);
+
+  // Reads the definition sheets.
+  void loadSheets();
+  // Rebuilds the level in place; the loading picture shows meanwhile.
+  void restartLevel();
+  void onLevelWon();
+  void onLevelLost();
+  // gameState 4, the level's time stopped.
+  void pause();
+  // pause, only while a level is played.
+  void pauseIfPlaying();
+
+  // What the progress record asks of the level.
+  int currentMode() const override { return mode; }
+  int episodeCount() const override { return 0; }
+  int levelCount(int episode, bool hardcore) const override { return 0; }
+  bool isEpisodeAvailable(int episode) const override { return false; }
+  std::vector<int> upgradeIds() const override { return {}; }
+
+  int gameState = -1;
+  float gameSpeed = 1.0f;
+  int episode = 0;
+  int level = 0;
+  int mode = 0;
+  float lives = 0.0f;
+  float maxLives = 0.0f;
+  bool cheatEnabled = false;
+  bool debugWaves = false;
+  bool debugRadii = false;
+
+  PlayerProgress* progress = nullptr;
+  LevelPurse* purse = nullptr;
+  HUD* hud = nullptr;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "DataTree.h"
+
+#include <vector>
+
+namespace datagen {
+
+// The demo episode's definition sheets ("td/towers_sheet.csv",
+// "td/units_sheet.csv", "td/ammo_sheet.csv"), its setup, unlock and spell
+// sheets and the shop's "td/upgrades.xml".
+void WriteLevelSheets(const DataTree& tree);
+
+// The ids of the demo's records, for the sheets that key on them (the
+// numbered sound tags): every tower and tier, every unit kind, every
+// ammunition (spell records left out).
+std::vector<int> DemoTowerIds();
+std::vector<int> DemoUnitIds();
+std::vector<int> DemoAmmoIds();
+
+} // namespace datagen
