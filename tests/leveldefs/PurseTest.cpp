@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Level/LevelPurse.h"
+#include "Level/LevelFile.h"
 #include "Level/LevelRules.h"
 #include "Level/TDProto.h"
 #include "Level/TierChainCost.h"

@@ -4,8 +4,11 @@
 
 #include "Content/PlayerProgress.h"
 #include "Content/UpgradeTable.h"
+#include "Level/LevelFile.h"
 #include "Level/LevelRules.h"
+#include "Level/DefinitionSheets.h"
 #include "Level/TDProto.h"
+#include "Level/TDProtoTable.h"
 #include "Level/UnlockTable.h"
 
 #include <memory>
@@ -104,6 +107,17 @@ TEST_F(UpgradeTableTest, CostRoundsDown) {
   p = Record(5, 150, 0, 0);
   table->applyToProto(p, Query());
   EXPECT_EQ(p.cost, 150.0f) << "a level past the last step";
+}
+
+TEST_F(UpgradeTableTest, UpgradedCopiesOfSheetRecords) {
+  WriteText("td/towers_sheet.csv", "id;type;cost\n5;1;150\n");
+  const std::unique_ptr<TDProtoTable> protos(loadDefinitionSheets(nullptr));
+  ASSERT_EQ(progress->setUpgradeLevel(10, 0), OE_OK);
+  const std::unique_ptr<TDProto> copy = TDProto::createUpgraded(5, *protos, table.get(), Query());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->cost, 135.0f);
+  EXPECT_EQ(protos->find(5)->cost, 150.0f) << "the table's record stays as read";
+  EXPECT_EQ(TDProto::createUpgraded(999, *protos, table.get(), Query()), nullptr);
 }
 
 TEST_F(UpgradeTableTest, StrengthRoundsUpOnCopiesAndTowers) {

@@ -15,8 +15,3 @@ bool takeLives(float& lives, float strength) {
   lives = 0.0f;
   return true;
 }
-
-int startMoney(int budget, float startBudgetFactor) {
-  const float b = static_cast<float>(budget);
-  return static_cast<int>(b + b * startBudgetFactor);
-}

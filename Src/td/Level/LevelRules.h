@@ -1,6 +1,6 @@
 #pragma once
 // The level's numbers that follow from the mode and the bought level-wide
-// upgrades: lives, unit health, start money.
+// upgrades: lives and unit health (the start money is the level file's).
 
 // 1 in hardcore (mode 3), else 25 plus the bought extra lives.
 float startLives(int mode, int extraLives);
@@ -10,5 +10,3 @@ float difficultyFactor(int mode);
 // A unit of that strength reached the goal. Lives never go below 0, and
 // true comes back exactly once: from the hit that took the last life.
 bool takeLives(float& lives, float strength);
-// The level's budget plus the start-money factor's share, cut to an integer.
-int startMoney(int budget, float startBudgetFactor);
