@@ -72,7 +72,7 @@ LevelTable Fork() {
   l.file = "td/levels_normal/level_01_02.xml";
   l.folder = "td/data/levels/normal_01_02";
   l.li = "td/data/levels/normal_01_02/ground.png";
-  l.budget = 240;
+  l.budget = 110;
   l.wavesTimeout = 0;
   l.writeCache = true;
   l.seed = 23;
@@ -89,7 +89,7 @@ LevelTable Fork() {
   };
   l.spots = {
       Plain(160, 230), Plain(380, 130), Plain(160, 540), Plain(380, 650), ForGold(370, 390, 80, 1.25f, 1, 1),
-      Plain(680, 390), Plain(560, 250), Plain(560, 560), Built(790, 390, kArtillery),
+      Built(680, 390, kArtillery), Plain(560, 250), Plain(560, 560), Plain(790, 390),
       Plain(700, 160), Plain(700, 630), Plain(930, 390), ForGems(960, 150, 8, 1, 1.5f, 1),
       ForGold(60, 710, 50, 1, 1, 1.5f),
   };
@@ -190,7 +190,7 @@ LevelTable Hardcore() {
   l.spots = {
       Plain(860, 230), Plain(540, 110), Plain(380, 300), Plain(70, 330),  Plain(300, 590),
       ForGold(420, 380, 100, 1.25f, 1, 1), Plain(640, 360), Plain(720, 580), Plain(960, 560), Plain(860, 400),
-      Plain(560, 640), Built(180, 560, kHardcoreArcher), ForGems(160, 160, 6, 1, 1.4f, 1),
+      Plain(560, 640), Built(180, 560, kArcher), ForGems(160, 160, 6, 1, 1.4f, 1),
   };
   l.props = {
       {Prop::kHouse, 980, 720}, {Prop::kHouse, 980, 380}, {Prop::kPine, 60, 200}, {Prop::kRock, 400, 620},

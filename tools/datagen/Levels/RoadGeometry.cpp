@@ -6,9 +6,11 @@
 
 namespace datagen::levels {
 
+// Written from the start point, rounded the way the game rounds it, so a
+// shipped track matches a computed one to the last bit.
 Vec BezierPoint(Vec p0, Vec p1, Vec p2, float t) {
-  const float u = 1.0f - t;
-  return Vec{u * u * p0.x + 2 * t * u * p1.x + t * t * p2.x, u * u * p0.y + 2 * t * u * p1.y + t * t * p2.y};
+  const float b = 2.0f * t * (1.0f - t), c = t * t;
+  return Vec{p0.x + b * (p1.x - p0.x) + c * (p2.x - p0.x), p0.y + b * (p1.y - p0.y) + c * (p2.y - p0.y)};
 }
 
 void LinkEnds(const LevelTable& level, const LinkRow& link, Vec& start, Vec& end) {
