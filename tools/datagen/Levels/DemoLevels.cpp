@@ -43,7 +43,7 @@ LevelTable Meadow() {
   };
   l.spots = {
       Plain(150, 270),  Plain(290, 120), Plain(490, 340),  Plain(320, 420),
-      ForGold(560, 590, 60, 1.2f, 1, 1),  Plain(760, 370),   Plain(896, 563),  Plain(990, 540),
+      ForGold(560, 590, 60, 1.2f, 1, 1),  Plain(760, 370),   Plain(896, 563),  Plain(980, 540),
       Plain(670, 585),  ForGems(240, 300, 5, 1, 1.3f, 1),  Plain(585, 390),
   };
   l.props = {
