@@ -2,11 +2,18 @@
 // click rules, drawing with offset and scale, and the texts.
 #include "hud/HudFixture.h"
 
+#include "draw/FontFixture.h"
+
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
 #include "Hud/ProfileSlots.h"
 #include "Level/TDMap.h"
 
+#include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +223,57 @@ TEST(ProfileSlots, SlotNIsTheNthNamedProfileWhateverElseTheArtHolds) {
   } cases[] = {{L"profile1", 1}, {L"profile5", 5}, {L"profile0", 0}, {L"profile6", 0},
                {L"profile10", 0}, {L"caption", 0}, {L"select", 0}, {L"Profile1", 0}};
   for (const Case& c : cases) EXPECT_EQ(profileSlotNumber(c.place), c.slot) << c.place;
+}
+
+} // namespace
+
+namespace {
+
+// The root board's fonts as small probe fonts whose "a" differs in width,
+// loaded through this test's renderer and unloaded again after it.
+class WindowTextTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    WritePictureFolder("screen", {{"text/caption", 200, 20, 300, 60, 1, false},
+                                  {"text/message", 200, 100, 300, 200, 1, false}});
+    std::filesystem::create_directories("td/data/fonts");
+    std::filesystem::copy_file(std::string(OSTRANE_DRAW_DATA) + "/page0.png", "td/data/fonts/page0.png");
+    for (const auto& [name, width] : {std::pair<std::wstring, int>{L"main_80", 4}, {L"main_42_3", 8}, {L"other", 6}}) {
+      const std::string glyph = draw_test::Glyph('a', 0, 0, width + 2, width);
+      draw_test::FntOptions options;
+      options.withChars = false;
+      options.extraChars = glyph;
+      options.kernings.clear();
+      std::ofstream(std::filesystem::path("td/data/fonts") / (std::string(name.begin(), name.end()) + ".fnt"))
+          << draw_test::MakeFnt(options);
+      fonts.push_back(resource::ResourceManager::Instance()->Get<render::BMFont>(L"td/data/fonts/" + name));
+      fonts.back()->mRender = &render;
+      ASSERT_EQ(fonts.back()->Load(), OE_OK);
+    }
+  }
+  void TearDown() override {
+    for (auto& font : fonts) font->UnLoad();
+    fonts.clear();
+    HudTest::TearDown();
+  }
+  std::vector<resource::ResourceHandle<render::BMFont>> fonts;
+};
+
+TEST_F(WindowTextTest, ACaptionIsDrawnInTheCaptionFontEvenAfterSetFont) {
+  HUDWindow window(L"screen");
+  window.setFont(fonts[2]);
+  window.setText(L"caption", L"a");
+  window.setText(L"message", L"a");
+  window.setText(L"nowhere", L"a");
+  window.draw(graphics.get());
+  const auto quads = Quads();
+  ASSERT_EQ(quads.size(), 2u) << "a text without a place is not drawn";
+  EXPECT_FLOAT_EQ(quads[0].second.x - quads[0].first.x, 4.0f);  // "main_80"
+  EXPECT_FLOAT_EQ(quads[1].second.x - quads[1].first.x, 6.0f);  // the window's own font
+  // Each centred on its place.
+  EXPECT_NEAR((quads[0].first.x + quads[0].second.x) / 2, 350.0f, 3.0f);
+  EXPECT_NEAR((quads[1].first.y + quads[1].second.y) / 2, 200.0f, 8.0f);
 }
 
 } // namespace
