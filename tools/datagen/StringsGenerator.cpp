@@ -21,7 +21,7 @@ struct Text {
 const std::vector<Text> kTexts = {
     // Window and start-up.
     {"game_caption", "Ramparton"},
-    {"IllegalResolutionMessage", "This screen is too small for the game.\\nPlease choose a resolution of at least 1024 x 768."},
+    {"IllegalResolutionMessage", "The game window does not fit on this screen.\\nThe game stays in full screen."},
 
     // Main menu.
     {"greet_1", "Welcome,\u00A0"},
