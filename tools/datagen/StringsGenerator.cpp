@@ -21,7 +21,7 @@ struct Text {
 const std::vector<Text> kTexts = {
     // Window and start-up.
     {"game_caption", "Ramparton"},
-    {"IllegalResolutionMessage", "The game window does not fit on this screen.\\nThe game stays in full screen."},
+    {"IllegalResolutionMessage", "The game window would not fit\\non this screen.\\nThe game stays in full screen."},
 
     // Main menu.
     {"greet_1", "Welcome,\u00A0"},
@@ -120,7 +120,9 @@ const std::vector<Text> kTexts = {
     {"options_OptionsWindowType", "Display"},
     {"options_OptionsOk", "OK"},
     {"options_caption", "Window"},
-    {"options_window_add", "(restart not needed)"},
+    // A second line under the window caption, left empty here: the caption
+    // then sits centred on its switch.
+    {"options_window_add", ""},
     {"options_fs", "Full screen"},
 };
 

@@ -205,6 +205,12 @@ std::vector<Layer> OptionsLayout() {
     Panel(c, 60);
     Speaker(c, 256 - (kPanelX - 8), kSoundRow - (kPanelY - 8));
     Note(c, 256 - (kPanelX - 8), kMusicRow - (kPanelY - 8));
+    // Slate ribbons carry the white section captions on the parchment.
+    for (int y : {156, 338, 482}) {
+      c.RoundedRect(352 - (kPanelX - 8), y + 1 - (kPanelY - 8), 320, 32, 10);
+      c.Vertical(kPanelRaised, kPanel, y + 1 - (kPanelY - 8), y + 33 - (kPanelY - 8), true);
+      c.Stroke(kGold, 2);
+    }
     // Thin gold rules between the sections.
     for (int y : {328, 472}) {
       c.RoundedRect(232 - (kPanelX - 8), y - (kPanelY - 8), 560, 2, 1);
@@ -253,13 +259,30 @@ std::vector<Layer> OptionsLayout() {
   };
 }
 
+// The message box's backdrop: the screen below dimmed, a slate panel with
+// the gold trim in the middle (white text reads on it).
+void Veiled(Canvas& c) {
+  c.RoundedRect(0, 0, c.Width(), c.Height(), 0);
+  c.Flat(Colour::Hex(0x000000, 0.45));
+  const double x = 192, y = 256, w = 640, h = 356;
+  for (int i = 6; i >= 1; --i) {
+    c.RoundedRect(x - i + 4, y - i + 8, w + 2 * i - 8, h + 2 * i - 8, 12 + i);
+    c.Flat(Colour::Hex(0x000000, 0.08));
+  }
+  c.RoundedRect(x, y, w, h, 12);
+  c.Vertical(kPanelRaised, kPanel, y, y + h, true);
+  c.Stroke(kGold.Darkest(), 6);
+  c.RoundedRect(x, y, w, h, 12);
+  c.Stroke(kGold, 3);
+}
+
 std::vector<Layer> MessageBoxLayout() {
   return {
-      {"text/message", 292, 300, 440, 170, Clear},
+      {"text/message", 232, 300, 560, 170, Clear},
       {"button/b1_over", 412, 505, 208, 60, Button(kGrass, true, "", 0)},
       {"button/b1_normal", 412, 505, 208, 60, Button(kGrass, false, "", 0)},
       {"button/b1_ok/label", 412, 509, 208, 60, Underlay(0.35)},
-      {"back", 254, 256, 516, 356, [](Canvas& c) { Panel(c, 0); }},
+      {"back", 0, 0, 1024, 768, Veiled},
   };
 }
 
