@@ -45,7 +45,7 @@ class WindowCloser : public testing::Environment {
   void TearDown() override {
     CloseWindows();
     std::error_code ignored;
-    fs::remove_all(fs::path(OSTRANE_TEST_BINARY_DIR) / ("demo_data_" + std::to_string(getpid())), ignored);
+    for (const fs::path& folder : MadeFolders()) fs::remove_all(folder, ignored);
   }
 };
 const testing::Environment* const gWindowCloser = testing::AddGlobalTestEnvironment(new WindowCloser);

@@ -18,10 +18,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace options_test {
 
 namespace fs = std::filesystem;
+
+// The folders this process made, removed when its tests are done.
+inline std::vector<fs::path>& MadeFolders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
 
 // The generated demo data, made once per test process (ctest runs the
 // cases side by side, each in a process of its own) and removed at its end.
@@ -29,6 +36,7 @@ inline fs::path DemoData() {
   static const fs::path data = [] {
     const fs::path folder = fs::path(OSTRANE_TEST_BINARY_DIR) / ("demo_data_" + std::to_string(getpid()));
     fs::remove_all(folder);
+    MadeFolders().push_back(folder);
     const std::string command = std::string(DATAGEN_EXE) + " " + folder.string();
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
     return folder;
@@ -36,17 +44,21 @@ inline fs::path DemoData() {
   return data;
 }
 
-// A user folder of the test's own.
+// A user folder of the test's own (and of its process: ctest runs some
+// cases twice at once, on displays of different sizes).
 inline fs::path UserFolder() {
   const fs::path folder = fs::path(OSTRANE_TEST_BINARY_DIR) /
-                          ("user_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                          ("user_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                           "_" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
+  MadeFolders().push_back(folder);
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
   // A short runtime folder of its own (socket paths are limited), so the
   // games of earlier tests, still open, are not taken for a running copy.
   char runtime[] = "/tmp/optsXXXXXX";
   if (!mkdtemp(runtime)) ADD_FAILURE() << "no runtime folder";
+  MadeFolders().push_back(runtime);
   setenv("XDG_RUNTIME_DIR", runtime, 1);
   return folder;
 }
