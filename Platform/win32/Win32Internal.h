@@ -57,6 +57,14 @@ void OnMessageRemoved(const MSG& msg);
 // Focus left the program: keys held now will not report their release.
 void ResetKeyboard();
 
+// Display connection (Win32DisplayWatch.cpp): notes the loss of the X
+// display behind `window` instead of letting Xlib end the process.
+void WatchDisplay(SDL_Window* window);
+// Cuts every window off SDL once the display is gone: SDL would wait for
+// ever for the dead display's answers (a window's destruction waits for
+// its unmapping), so nothing may reach it any more.
+void DetachFromDisplay();
+
 // Running copies (Win32Instance.cpp).
 void PublishWindow(HWND window, const std::wstring& className, const std::wstring& title);
 void UnpublishWindow(HWND window);

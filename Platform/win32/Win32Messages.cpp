@@ -16,9 +16,12 @@ struct Queue {
   RemoveObserver removed = nullptr;
 };
 
+// Never destroyed: windows closed by exit-time destructors (the singletons'
+// teardown) still reach the queue and the procedure list, whatever order
+// those destructors run in.
 Queue& TheQueue() {
-  static Queue queue;
-  return queue;
+  static Queue* queue = new Queue;
+  return *queue;
 }
 
 std::atomic<bool> gStopRequested{false};

@@ -4,7 +4,6 @@
 #include "Platform/win32/Win32Process.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -264,30 +263,10 @@ void Show(HWND window) {
   window->visible = true;
 }
 
-// Set when the X display connection is gone: Xlib then ends the process,
-// and SDL must not be asked to talk to the dead display on the way out (it
-// would wait for a reply for ever).
-bool gDisplayLost = false;
-
-int OnDisplayLost(void*) {
-  gDisplayLost = true;
-  OutputDebugStringW(L"display connection lost\n");
-  return 0;  // Xlib exits the process after this returns
-}
-
-// SDL loads Xlib itself; reach its IO-error hook without linking to it.
-void WatchDisplayConnection() {
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&OnDisplayLost);
-  dlclose(xlib);
-}
-
 void ShutdownVideo() {
   WindowSystem& system = System();
-  if (!system.videoReady || gDisplayLost) return;
+  // A lost display must not be asked anything on the way out.
+  if (!system.videoReady || IsDisplayLost()) return;
   system.videoReady = false;
   SetEventPump(nullptr);
   if (system.arrow) SDL_FreeCursor(system.arrow);
@@ -298,6 +277,12 @@ void ShutdownVideo() {
 }
 
 } // namespace
+
+void detail::DetachFromDisplay() {
+  WindowSystem& system = System();
+  system.videoReady = false;
+  for (HWND window : system.windows) window->sdl = nullptr;
+}
 
 bool EnsureVideo() {
   WindowSystem& system = System();
@@ -321,7 +306,6 @@ bool EnsureVideo() {
   // after this no longer reaches SDL.
   std::atexit(&ShutdownVideo);
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) WatchDisplayConnection();
   system.globalMouse = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
   SetEventPump(&PumpEvents);
   SetRemoveObserver(&detail::OnMessageRemoved);
@@ -373,6 +357,8 @@ HWND CreateWindowExW(DWORD, const wchar_t* className, const wchar_t* title, DWOR
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!(style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
   window->sdl = SDL_CreateWindow(WideToUtf8(window->title).c_str(), x, y, window->width, window->height, flags);
+  // A display lost during the creation leaves a window SDL can never end.
+  if (IsDisplayLost()) window->sdl = nullptr;
   if (!window->sdl) {
     const std::wstring text = L"window creation failed: " + Utf8ToWide(SDL_GetError()) + L"\n";
     OutputDebugStringW(text.c_str());
@@ -381,6 +367,7 @@ HWND CreateWindowExW(DWORD, const wchar_t* className, const wchar_t* title, DWOR
     return nullptr;
   }
   window->sdlId = SDL_GetWindowID(window->sdl);
+  detail::WatchDisplay(window->sdl);
   RememberNormal(window);
   system.windows.push_back(window);
   SetWindowProcedure(window, window->procedure);

@@ -191,4 +191,10 @@ HWND WindowFromSdlId(uint32_t id);
 // usable video driver.
 bool EnsureVideo();
 
+// The display connection went away (the X server ended): every window has
+// been asked to close and nothing reaches the display any more.
+bool IsDisplayLost();
+// True once, at the first call after the loss, so that it is reported once.
+bool TakeDisplayLoss();
+
 } // namespace win32

@@ -154,4 +154,20 @@ TEST(StringFormatter, NonAsciiInsideSpecEndsIt) {
   EXPECT_EQ(Format(L"\u4e2d%d\u6587", 5), L"\u4e2d5\u6587");
 }
 
+TEST(StringFormatter, WidthAndPrecisionStopAtTheCap) {
+  const std::wstring capped = std::wstring(kFormatMaxWidth - 1, L' ') + L"7";
+  // Far past the cap, and just past 2^32 (where an unbounded reading wraps to 1).
+  EXPECT_EQ(Format(L"%4000000000d", 7), capped);
+  EXPECT_EQ(Format(L"%4294967297d", 7), capped);
+  EXPECT_EQ(Format(L"%99999999999999999999s", L"7"), capped);
+  EXPECT_EQ(Format(L"%.4294967297f", 1.5f), L"1.5000000");
+  EXPECT_EQ(Format(L"%1024d", 7), capped);
+  ValueFormatter v(0xFFFFFFFFu, 0xFFFFFFFFu);
+  v.FormatInteger(7);
+  EXPECT_EQ(v.GetString(), capped);
+  StringFormatterA narrow("%04294967297d");
+  narrow.AddInt(7).AppendRest();
+  EXPECT_EQ(narrow.GetString(), std::string(kFormatMaxWidth - 1, '0') + "7");
+}
+
 } // namespace

@@ -81,7 +81,13 @@ TEST_P(WavDecodeTest, DeliversEveryFrameAtItsRate) {
 INSTANTIATE_TEST_SUITE_P(Formats, WavDecodeTest,
                          ::testing::Values(WavCase{1, 22050, 8, false, false}, WavCase{2, 44100, 16, false, false},
                                            WavCase{1, 48000, 16, true, false}, WavCase{2, 11025, 8, true, false},
-                                           WavCase{2, 32000, 16, false, true}));
+                                           WavCase{2, 32000, 16, false, true}),
+                         [](const ::testing::TestParamInfo<WavCase>& info) {
+                           const WavCase& c = info.param;
+                           return std::to_string(c.channels) + "ch" + std::to_string(c.rate) + "Hz" +
+                                  std::to_string(c.bits) + "bit" + (c.extraChunk ? "ExtraChunk" : "") +
+                                  (c.extensible ? "Extensible" : "");
+                         });
 
 double Rms(const std::vector<float>& a) {
   double sum = 0;

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 app::Application* CreateApplication() { return nullptr; }
 
@@ -41,11 +43,20 @@ class TestRenderDX9 : public render::RenderDX9 {
 
 class GoldenTest : public ::testing::Test {
  protected:
-  // The generated game data below the test's working folder, written anew
-  // for every run so a changed generator is never compared on stale files.
+  // The generated game data, written anew for every run so a changed
+  // generator is never compared on stale files, into this process's own
+  // temporary folder: the tests of this suite run side by side.
   static void SetUpTestSuite() {
-    const std::string command = std::string(DATAGEN_EXE) + " gamedata";
+    sGameData = std::filesystem::temp_directory_path() / ("gamedata-" + std::to_string(::getpid()));
+    const std::string command = std::string(DATAGEN_EXE) + " " + sGameData.string();
     ASSERT_EQ(0, std::system(command.c_str()));
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(sGameData); }
+
+  static std::string GameData(const std::string& relative) { return (sGameData / relative).string(); }
+  static std::wstring GameDataW(const std::string& relative) {
+    const std::string path = GameData(relative);
+    return std::wstring(path.begin(), path.end());
   }
 
   void SetUp() override {
@@ -102,6 +113,7 @@ class GoldenTest : public ::testing::Test {
   TestRenderDX9 render;
   std::vector<std::unique_ptr<render::Image>> images;
   resource::ResourceHandle<render::BMFont> font;
+  static inline std::filesystem::path sGameData;
 };
 
 TEST_F(GoldenTest, PicturesWithTransforms) {
@@ -141,7 +153,7 @@ TEST_F(GoldenTest, PicturesWithTransforms) {
 }
 
 TEST_F(GoldenTest, TextInAlignmentsAndWraps) {
-  render::BMFont* f = LoadFont(L"gamedata/td/data/fonts/main_32_1");
+  render::BMFont* f = LoadFont(GameDataW("td/data/fonts/main_32_1"));
   ASSERT_TRUE(f);
   const std::wstring title = L"Ramparts";
   const std::wstring para = L"Towers hold the road while waves of raiders walk the paths.";
@@ -178,7 +190,7 @@ TEST_F(GoldenTest, TextInAlignmentsAndWraps) {
 
 TEST_F(GoldenTest, ParticlesAtFixedTimes) {
   render::ParticleSystem* system = render::ParticleSystem::Instance();
-  system->mFolder = "gamedata/td/fx/";
+  system->mFolder = GameData("td/fx/");
   system->Load("fx2", &render);
   struct Shot {
     const char* name;
@@ -211,7 +223,7 @@ TEST_F(GoldenTest, ParticlesAtFixedTimes) {
 // load through the file manager.
 TEST_F(GoldenTest, GeneratedGameDataLoads) {
   for (const wchar_t* name : {L"main_32_1", L"main_32_2", L"main_42_1", L"main_42_2", L"main_42_3", L"main_80"}) {
-    render::BMFont* f = LoadFont(std::wstring(L"gamedata/td/data/fonts/") + name);
+    render::BMFont* f = LoadFont(GameDataW("td/data/fonts/") + name);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->IsLoaded());
     EXPECT_TRUE(f->HasGlyph('A'));
@@ -219,7 +231,7 @@ TEST_F(GoldenTest, GeneratedGameDataLoads) {
     font = resource::ResourceHandle<render::BMFont>();
   }
   render::ParticleSystem* system = render::ParticleSystem::Instance();
-  system->mFolder = "gamedata/td/fx/";
+  system->mFolder = GameData("td/fx/");
   system->Load("fx2", &render);
   EXPECT_GE(system->Emitters().size(), 16u);
   ASSERT_GT(system->AtlasCount(), 0u);

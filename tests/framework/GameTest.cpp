@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 app::Application* CreateApplication() { return new Game(); }
 
 namespace {
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<Game*> gGames;
+std::vector<fs::path> gFolders;
 // Short: socket paths are limited.
 char gRuntime[] = "/tmp/rampXXXXXX";
 
@@ -50,6 +53,7 @@ class CloseWindows : public testing::Environment {
       window->Update(0.0f);
     }
     if (gRuntime[9] != 'X') fs::remove_all(gRuntime);
+    for (const fs::path& folder : gFolders) fs::remove_all(folder);
   }
 };
 const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironment(new CloseWindows);
@@ -57,9 +61,14 @@ const testing::Environment* const gCloseWindows = testing::AddGlobalTestEnvironm
 // A folder of this test's own, also as the user's data folder and the
 // folder where running copies are found.
 fs::path OwnFolder() {
+  // The process too: ctest also runs some cases a second time on a display
+  // of their own, perhaps at the same time.
   const fs::path folder =
-      fs::path(OSTRANE_TEST_BINARY_DIR) / ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      fs::temp_directory_path() /
+      ("game_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(::getpid()));
   fs::remove_all(folder);
+  gFolders.push_back(folder);
   fs::create_directories(folder / "xdg/Quillo/Ramparton");
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
   if (gRuntime[9] == 'X' && !mkdtemp(gRuntime)) ADD_FAILURE() << "no runtime folder";

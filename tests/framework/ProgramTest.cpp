@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 class Program : public testing::Test {
  protected:
   void SetUp() override {
-    mRoot = fs::path(OSTRANE_TEST_BINARY_DIR) /
+    mRoot = fs::temp_directory_path() /
             ("program_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(mRoot);
     fs::create_directories(mRoot / "data");

@@ -1,6 +1,7 @@
 #include "GuiFixtures.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using gui_test::MaskLayer;
 using gui_test::RecordingHitListener;
@@ -35,7 +36,15 @@ TEST_P(BoxEdges, MinimumIsInsideMaximumOutside) {
 INSTANTIATE_TEST_SUITE_P(Cases, BoxEdges,
                          ::testing::Values(EdgeCase{0.0f, 0.0f, true}, EdgeCase{10.0f, 5.0f, false},
                                            EdgeCase{5.0f, 10.0f, false}, EdgeCase{9.4f, 9.4f, true},
-                                           EdgeCase{-0.01f, 5.0f, false}));
+                                           EdgeCase{-0.01f, 5.0f, false}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                           // Coordinates in hundredths, the sign spelt out.
+                           const auto part = [](float v) {
+                             const int hundredths = static_cast<int>(v * 100.0f + (v < 0 ? -0.5f : 0.5f));
+                             return (hundredths < 0 ? "minus" : "") + std::to_string(hundredths < 0 ? -hundredths : hundredths);
+                           };
+                           return "x" + part(info.param.x) + "y" + part(info.param.y);
+                         });
 
 TEST(HitTest, PreciseTestReadsTheMaskAtTheRoundedPoint) {
   std::vector<std::string> log;

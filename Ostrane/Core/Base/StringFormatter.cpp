@@ -1,5 +1,6 @@
 #include "Ostrane/Core/Base/StringFormatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -76,7 +77,7 @@ int HandleChar(unsigned code, ParseState& state, FormatSpec& spec) {
     case KindDigit: {
       state.digitsSeen = true;
       uint32_t& value = state.inPrecision ? state.precision : state.width;
-      value = value * 10 + (code - '0');
+      value = std::min<uint32_t>(value * 10 + (code - '0'), kFormatMaxWidth);
       return kPhaseWidth;
     }
     case KindDot:
@@ -281,8 +282,8 @@ void BuildFloat(LocalText& out, double value, const FormatSpec& spec) {
 
 template <class Char>
 BasicValueFormatter<Char>::BasicValueFormatter(uint32_t width, uint32_t precision) : mOutput(&mOwnOutput) {
-  mSpec.mWidth = width;
-  mSpec.mPrecision = precision;
+  mSpec.mWidth = std::min(width, kFormatMaxWidth);
+  mSpec.mPrecision = std::min(precision, kFormatMaxWidth);
 }
 
 template <class Char>
@@ -325,7 +326,7 @@ void BasicValueFormatter<Char>::FormatIntegerBits(uint32_t bits, bool negative, 
   }
 
   String& out = *mOutput;
-  const size_t width = mSpec.mWidth;
+  const size_t width = std::min(mSpec.mWidth, kFormatMaxWidth);
   size_t i = n;  // next character to write is buffer[i - 1]
   if (n >= width) {
     while (i) out += static_cast<Char>(buffer[--i]);
@@ -372,7 +373,7 @@ BasicValueFormatter<Char>& BasicValueFormatter<Char>::FormatFloat(float value) {
 template <class Char>
 BasicValueFormatter<Char>& BasicValueFormatter<Char>::AppendAligned(const Char* text, size_t length) {
   String& out = *mOutput;
-  const size_t width = mSpec.mWidth;
+  const size_t width = std::min(mSpec.mWidth, kFormatMaxWidth);
   if (length >= width) {
     out.append(text, length);
     return *this;

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+// Widths and precisions stop growing at this many characters, whether they
+// come from the format text or the constructor: a field like %4000000000d
+// would otherwise build gigabytes (or wrap past 2^32 into a small number).
+constexpr uint32_t kFormatMaxWidth = 1024;
+
 struct FormatSpec {
   uint32_t mWidth = 0;
   uint32_t mPrecision = 0;  // 0 = not given (floats then use 6)

@@ -4,6 +4,7 @@
 #include "Ostrane/Core/Base/PathHelpers.h"
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Process.h"
+#include "Platform/win32/Win32Window.h"
 
 namespace app {
 
@@ -51,6 +52,11 @@ void ApplicationWin32::InitLogFile(const std::wstring& folder) {
 }
 
 OEResultEnum ApplicationWin32::PumpMessage() {
+  if (win32::TakeDisplayLoss()) {
+    // Nothing can be shown any more, and no window may refuse its close.
+    OE_LOG(L"Display connection lost: stopping\n");
+    Finish();
+  }
   win32::MSG msg;
   if (!win32::PeekMessageW(&msg, nullptr, 0, 0, win32::PM_REMOVE)) return OE_OK;
   if (msg.message == win32::WM_QUIT) {
