@@ -34,7 +34,7 @@ inline std::vector<fs::path>& MadeFolders() {
 // cases side by side, each in a process of its own) and removed at its end.
 inline fs::path DemoData() {
   static const fs::path data = [] {
-    const fs::path folder = fs::path(OSTRANE_TEST_BINARY_DIR) / ("demo_data_" + std::to_string(getpid()));
+    const fs::path folder = fs::temp_directory_path() / ("demo_data_" + std::to_string(getpid()));
     fs::remove_all(folder);
     MadeFolders().push_back(folder);
     const std::string command = std::string(DATAGEN_EXE) + " " + folder.string();
@@ -47,7 +47,7 @@ inline fs::path DemoData() {
 // A user folder of the test's own (and of its process: ctest runs some
 // cases twice at once, on displays of different sizes).
 inline fs::path UserFolder() {
-  const fs::path folder = fs::path(OSTRANE_TEST_BINARY_DIR) /
+  const fs::path folder = fs::temp_directory_path() /
                           ("user_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                            "_" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -56,10 +56,10 @@ inline fs::path UserFolder() {
   setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
   // A short runtime folder of its own (socket paths are limited), so the
   // games of earlier tests, still open, are not taken for a running copy.
-  char runtime[] = "/tmp/optsXXXXXX";
-  if (!mkdtemp(runtime)) ADD_FAILURE() << "no runtime folder";
+  std::string runtime = (fs::temp_directory_path() / "optsXXXXXX").string();
+  if (!mkdtemp(runtime.data())) ADD_FAILURE() << "no runtime folder";
   MadeFolders().push_back(runtime);
-  setenv("XDG_RUNTIME_DIR", runtime, 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   return folder;
 }
 
