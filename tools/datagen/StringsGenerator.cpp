@@ -21,7 +21,7 @@ struct Text {
 const std::vector<Text> kTexts = {
     // Window and start-up.
     {"game_caption", "Ramparton"},
-    {"IllegalResolutionMessage", "This screen is too small for the game.\\nPlease choose a resolution of at least 1024 x 768."},
+    {"IllegalResolutionMessage", "The game window would not fit\\non this screen.\\nThe game stays in full screen."},
 
     // Main menu.
     {"greet_1", "Welcome,\u00A0"},
@@ -128,7 +128,9 @@ const std::vector<Text> kTexts = {
     {"options_OptionsWindowType", "Display"},
     {"options_OptionsOk", "OK"},
     {"options_caption", "Window"},
-    {"options_window_add", "(restart not needed)"},
+    // A second line under the window caption, left empty here: the caption
+    // then sits centred on its switch.
+    {"options_window_add", ""},
     {"options_fs", "Full screen"},
 };
 

@@ -9,6 +9,7 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteUiPartsArt(tree);
   art::WriteEffectArt(tree);
   art::WriteHudScreensArt(tree);
+  art::WriteOptionsArt(tree);
 }
 
 } // namespace datagen

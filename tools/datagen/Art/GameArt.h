@@ -14,6 +14,7 @@ void WriteUiPartsArt(const DataTree& tree);  // "td/data/ui_parts", spot and spe
 void WriteEffectArt(const DataTree& tree);   // hit, state, spell and bullet sets, the gem
 void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "cannon", "support"
 void WriteHudScreensArt(const DataTree& tree);  // "td/ui", "td/data/mm", "td/data/profiles", "td/main_menu", "logo/"
+void WriteOptionsArt(const DataTree& tree); // "td/options.psd"
 } // namespace art
 
 } // namespace datagen

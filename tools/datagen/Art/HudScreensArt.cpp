@@ -334,6 +334,16 @@ void WriteHudFolder(const DataTree& tree) {
   });
 }
 
+// A faint shadow under a button: the options message box draws it below its ok.
+Canvas FaintUnderlay(int w, int h) {
+  Canvas c(w, h);
+  for (int i = 4; i >= 1; --i) {
+    c.RoundedRect(4 - i, 6 - i, w - 8 + 2 * i, h - 10 + 2 * i, 12 + i);
+    c.Flat(Colour{0, 0, 0, 0.35 / 4});
+  }
+  return c;
+}
+
 void WriteDialogFolder(const DataTree& tree) {
   // "td/data/mm": one box for messages, yes/no dialogs and the name entry.
   // A message shows only "ok", 120 px right of its place: centred.
@@ -344,7 +354,7 @@ void WriteDialogFolder(const DataTree& tree) {
       {"button/b1_cancel/pos",   532, 484, 200,  64, {}},
       {"button/b1_cancel/label", 532, 484, 200,  60, {}},
       {"button/b1_ok/pos",       292, 484, 200,  64, {}},
-      {"button/b1_ok/label",     292, 484, 200,  60, {}},
+      {"button/b1_ok/label",     292, 484, 200,  60, FaintUnderlay},     // also the message box's button bottom
       {"text/caption",           266, 206, 492,  76, {}},
       {"text/message",           292, 292, 440, 172, {}},
       {"input",                  312, 346, 400,  64, InputField},        // the typed name goes here
