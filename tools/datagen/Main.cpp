@@ -10,6 +10,7 @@
 #include "SoundGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
+#include "TutorialGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameStrings(tree);
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
+    datagen::WriteTutorial(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

@@ -20,6 +20,8 @@ class PictureFolder {
   void Add(const std::string& name, int x, int y, const Canvas& picture, int opacity = 255);
   // A 1 x 1 clear picture whose corner marks a point (a base or shot point).
   void AddPoint(const std::string& name, int x, int y);
+  // A layer listed without a picture: a place the game fills with text.
+  void AddPlace(const std::string& name, int x, int y, int width, int height);
   // Writes "layers.xml"; the first layer added is the top one.
   void Finish();
 
