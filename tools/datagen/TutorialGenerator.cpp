@@ -72,7 +72,8 @@ void Panel(Canvas& c) {
   c.RoundedRect(6, 8, w - 10, h - 10, 16);
   c.Flat(Colour::Hex(0x000000, 0.35));
   c.RoundedRect(2, 2, w - 8, h - 8, 14);
-  c.Vertical(kParchment, kParchment.Darker(0.12), 2, h - 6, true);
+  // Dark, so the game's white lettering reads on it.
+  c.Vertical(kPanelRaised, kPanel, 2, h - 6, true);
   c.Stroke(kWood, 4);
   c.RoundedRect(10, 10, w - 24, h - 24, 9);
   c.Stroke(kGold.WithAlpha(0.8), 2);

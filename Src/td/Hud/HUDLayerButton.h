@@ -1,51 +1,40 @@
 #pragma once
-// A button made of engine layers: two pictures drawn one over the other,
-// both centred on the button's position, and a caption over them. Hovering
-// shrinks it towards 0.9.
-#include "Ostrane/Core/Render/Font.h"
-#include "Ostrane/Core/Resource/ResourceHandle.h"
+// A button in the engine's layer tree: a picture for each look, centred on
+// the button's position, and a text over them. Which picture shows is the
+// subclass's choice (the tutorial's skip button).
+#include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/Layer.h"
+#include "Ostrane/Gui/TextLayer.h"
 
+#include <memory>
 #include <string>
 
-namespace layer {
-class ImageLayer;
-class TextLayer;
-} // namespace layer
-
+class TDFrameEntry;
 namespace render {
 class Image;
 }
 
 class HUDLayerButton : public layer::Layer {
  public:
-  // The pictures stay their owner's; each is centred with the size of its
-  // frame's rectangle. The caption is wrapped at 400 px with centred lines.
-  HUDLayerButton(render::Image* normal, float normalW, float normalH, render::Image* over, float overW, float overH,
-                 const std::wstring& text, const resource::ResourceHandle<render::Font>& font);
+  // The pictures stay the frames'; the text is in the root board's
+  // "main_42_3", wrapped at 400 px with centred lines.
+  HUDLayerButton(const TDFrameEntry& normal, const TDFrameEntry& over, const std::wstring& text);
   ~HUDLayerButton() override;
 
-  // Inside the normal picture, bounds excluded; never while hidden.
-  bool hitTest(int x, int y) const;
-  void updateHover(int x, int y) { hovered = hitTest(x, y); }
+  // Inside the normal picture, edges excluded; never while hidden.
+  bool hitTest(float x, float y) const;
+  void updateHover(float x, float y) { hovered = hitTest(x, y); }
+  // Hover scale: down by 1.0 a second to 0.9 while hovered, else up by 0.5
+  // a second to 1.0.
   void update(float dt);
-  // Called on a mouse release; true when the button took it.
-  virtual bool click(int x, int y) { return false; }
+  // Called by the tutorial on a release.
+  virtual void click(float x, float y) {}
 
-  layer::ImageLayer* normalLayer() const { return normalImageLayer; }
-  layer::ImageLayer* overLayer() const { return overImageLayer; }
-  layer::TextLayer* textLayer() const { return captionLayer; }
-  float hoverScale() const { return scale; }
-  bool isHovered() const { return hovered; }
-
- protected:
-  render::Image* normalPicture;
-  render::Image* overPicture;
-
- private:
-  layer::ImageLayer* normalImageLayer;
-  layer::ImageLayer* overImageLayer;
-  layer::TextLayer* captionLayer;
+  render::Image* normalPicture = nullptr;
+  render::Image* overPicture = nullptr;
+  std::unique_ptr<layer::ImageLayer> normalLayer;
+  std::unique_ptr<layer::ImageLayer> overLayer;
+  std::unique_ptr<layer::TextLayer> textLayer;
   float scale = 1.0f;
   bool hovered = false;
 };

@@ -8,6 +8,8 @@
 #include "Level/TutorialEvents.h"
 #include "Screens/Tutorial/TDTutorial.h"
 
+#include "Ostrane/Framework/GameWindow.h"
+
 TDMap::TDMap() {
   qz::SoundTags::Instance()->load(L"td/sounds_sheet.csv");
   purse = new LevelPurse();
@@ -27,6 +29,15 @@ TDMap::~TDMap() {
     qz::SoundTags::Instance()->setProgress(nullptr);
   }
   delete progress;
+}
+
+void TDMap::profileSelected(PlayerProgress& record) {
+  purse->gems = record.getGems();
+  mode = record.getMode();
+  // A tutorial not made yet reads the new profile when it is.
+  if (TDTutorial* tutorial = TDTutorial::existing()) tutorial->loadFromProfile();
+  Game* game = Game::instance();
+  if (game && game->Window() && game->Window()->IsWindowed() == record.isFullscreen()) game->SwitchScreenMode();
 }
 
 void TDMap::update(float dt) {

@@ -3,15 +3,20 @@
 #include "App/Game.h"
 #include "App/GameWindow.h"
 #include "Content/LocalStrings.h"
+#include "Content/FolderImages.h"
+#include "Content/GamePictures.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TextFiles.h"
+#include "Hud/ConfirmationOpeners.h"
 #include "Hud/HUD.h"
+#include "Hud/HudFonts.h"
 #include "Level/TDMap.h"
 #include "Screens/Tutorial/TutorialButton.h"
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/ImageContainer.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Framework/GameApplication.h"
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
@@ -22,11 +27,6 @@ namespace {
 
 constexpr const wchar_t* kScript = L"td/tutorial.xml";
 constexpr const wchar_t* kPictures = L"td/data/tutorial";
-
-render::Image* loadPicture(const std::wstring& name, file::ImageContainer* folder) {
-  framework::GameApplication* app = framework::GameApplication::Get();
-  return app ? app->LoadImage(name, folder) : nullptr;
-}
 
 PlayerProgress* progressOf(TDMap* map) { return map ? map->progress : nullptr; }
 
@@ -46,6 +46,10 @@ TDMap* TDTutorial::map() {
 }
 
 TDTutorial::TDTutorial() {
+  // The pictures shown and the skip button's go before the renderer and
+  // the resources they were made from.
+  if (framework::GameApplication* app = framework::GameApplication::Get()) AddDependency(this, app);
+  AddDependency(this, resource::ResourceManager::Instance());
   PlayerProgress* progress = progressOf(map());
   enabled = progress && progress->isTutorialEnabled();
   skipShown = savedSkipShown = false;
@@ -79,21 +83,16 @@ void TDTutorial::readScript() {
 void TDTutorial::buildSkipButton() {
   std::unique_ptr<file::ImageContainer> folder =
       file::FileManager::Instance()->OpenImageContainer(std::wstring(kPictures) + L"/skip");
-  if (!folder) return;
-  const base::ImageInfo* lower = folder->GetImage(std::wstring(L"button/b4_over"));
-  const base::ImageInfo* upper = folder->GetImage(std::wstring(L"button/b4_normal"));
+  std::unique_ptr<TDFrameEntry> lower(createFrameFromLayer(folder.get(), L"button/b4_over"));
+  std::unique_ptr<TDFrameEntry> upper(createFrameFromLayer(folder.get(), L"button/b4_normal"));
   if (!lower || !upper) return;
-  render::Image* lowerPicture = loadPicture(L"button/b4_over", folder.get());
-  render::Image* upperPicture = loadPicture(L"button/b4_normal", folder.get());
-  GameWindow* root = board();
-  const resource::ResourceHandle<render::Font> font =
-      root ? root->font(L"main_42_3") : resource::ResourceHandle<render::Font>();
+  const float x = lower->x + lower->w * 0.5f;
+  const float y = lower->y + lower->h * 0.5f;
   // Both pictures stay visible, the normal one over the lower one; the
   // hover only shrinks the button.
-  skipButton = std::make_unique<TutorialButton>(lowerPicture, lower->mRect.width, lower->mRect.height, upperPicture,
-                                                upper->mRect.width, upper->mRect.height,
-                                                LocalStrings::Instance()->get(L"tutorial_skip_label"), font);
-  skipButton->SetPosition(lower->mRect.x + lower->mRect.width * 0.5f, lower->mRect.y + lower->mRect.height * 0.5f);
+  skipButton = std::make_unique<TutorialButton>(std::move(lower), std::move(upper),
+                                                LocalStrings::Instance()->get(L"tutorial_skip_label"));
+  skipButton->SetPosition(x, y);
 }
 
 void TDTutorial::onEvent(const std::wstring& name) {
@@ -121,12 +120,16 @@ void TDTutorial::update(float dt) {
 }
 
 void TDTutorial::onPointer(int x, int y) {
-  if (skipShown && enabled && skipButton) skipButton->updateHover(x, y);
+  if (skipShown && enabled && skipButton) skipButton->updateHover(static_cast<float>(x), static_cast<float>(y));
 }
 
 bool TDTutorial::onRelease(int x, int y) {
   if (!skipShown || !enabled || !skipButton) return false;
-  return skipButton->click(x, y);
+  const float fx = static_cast<float>(x);
+  const float fy = static_cast<float>(y);
+  if (!skipButton->hitTest(fx, fy)) return false;
+  skipButton->click(fx, fy);
+  return true;
 }
 
 void TDTutorial::setShownVisible(bool visible) {
@@ -190,6 +193,12 @@ void TDTutorial::loadFromProfile() {
   for (const std::unique_ptr<TutorialStep>& step : stepList) step->state = progress->getTutorialStepState(step->id);
 }
 
+void TDTutorial::openSkipConfirmation() {
+  GameWindow* root = board();
+  HUDWindow* dialog = root ? makeTutorialCancelDialog() : nullptr;
+  if (dialog) root->openConfirmation(dialog);
+}
+
 void TDTutorial::showStep(const TutorialStep& step) {
   hideStep();
   TDMap* level = map();
@@ -210,13 +219,12 @@ void TDTutorial::showStep(const TutorialStep& step) {
   if (!pictureFolder) return;
   file::FileList names;
   pictureFolder->ListImages(step.showFolder, true, names, false);
-  const resource::ResourceHandle<render::Font> font =
-      root ? root->font(L"main_32_1") : resource::ResourceHandle<render::Font>();
+  const resource::ResourceHandle<render::Font> font = rootBoardFont(L"main_32_1");
   for (const std::wstring& name : names) {
     const base::ImageInfo* record = pictureFolder->GetImage(name);
     if (!record) continue;
     const math::RectF& r = record->mRect;
-    if (render::Image* picture = loadPicture(name, pictureFolder.get())) {
+    if (render::Image* picture = loadGamePicture(name, pictureFolder.get())) {
       auto* image = new layer::ImageLayer(picture, true);
       image->SetPosition(r.x, r.y);
       pictureLayers.push_back(image);

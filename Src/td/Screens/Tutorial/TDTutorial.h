@@ -59,6 +59,8 @@ class TDTutorial : public base::Singletone<TDTutorial> {
   // Switches the tutorial off in the profile for good.
   void stop();
   void loadFromProfile();
+  // The skip confirmation into the root board's first overlay slot.
+  void openSkipConfirmation();
   void showStep(const TutorialStep& step);
   void hideStep();
 

@@ -1,18 +1,14 @@
 #include "Screens/Tutorial/TutorialButton.h"
 
-#include "Screens/HUDConfirmTutorialCancelDialog.h"
 #include "Screens/Tutorial/TDTutorial.h"
 
-#include "Ostrane/Core/Render/Image.h"
+TutorialButton::TutorialButton(std::unique_ptr<TDFrameEntry> lower, std::unique_ptr<TDFrameEntry> upper,
+                               const std::wstring& text)
+    : HUDLayerButton(*lower, *upper, text), lowerFrame(std::move(lower)), upperFrame(std::move(upper)) {}
 
-TutorialButton::~TutorialButton() {
-  delete normalPicture;
-  delete overPicture;
-}
-
-bool TutorialButton::click(int x, int y) {
-  if (!hitTest(x, y)) return false;
-  TDTutorial::instance()->skipShown = false;
-  openTutorialCancelDialog();
-  return true;
+void TutorialButton::click(float x, float y) {
+  if (!hitTest(x, y)) return;
+  TDTutorial* tutorial = TDTutorial::instance();
+  tutorial->skipShown = false;
+  tutorial->openSkipConfirmation();
 }
