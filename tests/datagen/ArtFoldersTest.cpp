@@ -77,6 +77,8 @@ TEST_F(ArtFolders, EveryFolderPictureDecodesAtItsRectangleSize) {
       const base::ImageInfo* record = folder->GetImage(i);
       // Areas and points of exported Photoshop samples have no picture file.
       if (record->mName.find(L'|') != std::wstring::npos || record->mIsAtlas) continue;
+      // Text places ("text/" groups) are listed without a picture.
+      if (record->mName.find(L"text/") != std::wstring::npos) continue;
       SCOPED_TRACE(Narrow(record->mName));
       std::unique_ptr<render::Image> image(mRender.LoadImage(record->mName, folder.get()));
       ASSERT_NE(image, nullptr);

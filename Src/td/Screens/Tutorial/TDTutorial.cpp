@@ -16,8 +16,6 @@
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/ImageContainer.h"
-#include "Ostrane/Core/Resource/ResourceManager.h"
-#include "Ostrane/Framework/GameApplication.h"
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
 
@@ -46,10 +44,6 @@ TDMap* TDTutorial::map() {
 }
 
 TDTutorial::TDTutorial() {
-  // The pictures shown and the skip button's go before the renderer and
-  // the resources they were made from.
-  if (framework::GameApplication* app = framework::GameApplication::Get()) AddDependency(this, app);
-  AddDependency(this, resource::ResourceManager::Instance());
   PlayerProgress* progress = progressOf(map());
   enabled = progress && progress->isTutorialEnabled();
   skipShown = savedSkipShown = false;
@@ -63,6 +57,9 @@ TDTutorial::TDTutorial() {
 
 TDTutorial::~TDTutorial() {
   hideStep();
+  // The exit may delete the tutorial before the level controller, which
+  // then must find none.
+  if (sInstance == this) sInstance = nullptr;
 }
 
 void TDTutorial::readScript() {
