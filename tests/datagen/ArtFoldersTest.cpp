@@ -34,7 +34,7 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
 
 // A rectangle a screen reads without a picture.
 bool IsPlace(const std::wstring& name) {
-  return name.rfind(L"text/", 0) == 0 || (name.rfind(L"button/", 0) == 0 && (EndsWith(name, L"/pos") || EndsWith(name, L"/label")));
+  return name.find(L"text/") != std::wstring::npos || (name.rfind(L"button/", 0) == 0 && (EndsWith(name, L"/pos") || EndsWith(name, L"/label")));
 }
 
 class ArtFolders : public testsupport::DemoDataTest {

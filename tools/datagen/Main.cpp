@@ -12,6 +12,7 @@
 #include "SheetsGenerator.h"
 #include "SoundSheetGenerator.h"
 #include "StringsGenerator.h"
+#include "TutorialGenerator.h"
 
 #include <cstdio>
 #include <exception>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     datagen::WriteGameArt(tree);
     datagen::WriteLevelSheets(tree);
     datagen::WriteDemoLevels(tree);
+    datagen::WriteTutorial(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

@@ -63,6 +63,19 @@ const std::vector<Text> kTexts = {
     {"tutorial_skip_caption", "Skip the tutorial"},
     {"tutorial_skip_message", "Skip the tutorial?\\nYou can switch it on again in the options."},
     {"tutorial_skip_label", "Skip"},
+
+    // The tutorial's steps.
+    {"tutorial_build_title", "Build a tower"},
+    {"tutorial_build_text", "Enemies will come along the road.\\nClick the glowing build spot."},
+    {"tutorial_choose_title", "Choose a tower"},
+    {"tutorial_choose_text", "Pick a tower from the ring.\\nEach costs gold."},
+    {"tutorial_play_title", "Start the battle"},
+    {"tutorial_play_text", "Press play to let the first wave come."},
+    {"tutorial_spell_title", "Cast a spell"},
+    {"tutorial_spell_text", "Choose a spell below and click on the enemies."},
+    {"tutorial_gems_title", "Collect the gem"},
+    {"tutorial_gems_text", "Fallen enemies drop gems.\\nClick one to collect it."},
+    {"tutorial_done_text", "Well done! Spend your gems in the shop."},
     {"convertCristallToMoneyDialogTitle", "Not enough gold"},
     {"convertCristallToMoneyDialogText", "Trade %d gems for the missing gold?"},
 

@@ -22,6 +22,5 @@ void openTutorialCancelDialog() { openConfirmation(makeTutorialCancelDialog()); 
 
 void openProfileDeletionDialog() { openConfirmation(makeProfileDeletionDialog()); }
 
-// Stand-ins until the confirmation dialogs exist.
-HUDWindow* makeTutorialCancelDialog() { return nullptr; }
+// Stand-in until the confirmation dialog exists.
 HUDWindow* makeProfileDeletionDialog() { return nullptr; }

@@ -31,6 +31,12 @@ class HUD : public HUDWindow {
   // Every spell button's cooldown cleared.
   void resetSpellCooldowns();
 
+  // Set by the tutorial. Shop block non-zero: the shop takes no presses.
+  // Interface block non-zero: no spells or speed-up; 2 or more: the play
+  // button is ignored too; the wave is called early only at 0 or 3.
+  int shopBlock = 0;
+  int interfaceBlock = 0;
+
  private:
   TDMap* map;
   std::vector<HUDWindow*> stack;

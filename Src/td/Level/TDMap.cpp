@@ -5,6 +5,8 @@
 #include "Content/SoundTags.h"
 #include "Hud/HUD.h"
 #include "Level/LevelPurse.h"
+#include "Level/TutorialEvents.h"
+#include "Screens/Tutorial/TDTutorial.h"
 
 #include "Ostrane/Framework/GameWindow.h"
 
@@ -21,6 +23,8 @@ TDMap::TDMap() {
 TDMap::~TDMap() {
   delete purse;
   delete hud;
+  // Never created here just to hide a step.
+  if (TDTutorial* tutorial = TDTutorial::existing()) tutorial->hideStep();
   if (qz::SoundTags::HasInstance() && qz::SoundTags::Instance()->progress() == progress) {
     qz::SoundTags::Instance()->setProgress(nullptr);
   }
@@ -30,25 +34,48 @@ TDMap::~TDMap() {
 void TDMap::profileSelected(PlayerProgress& record) {
   purse->gems = record.getGems();
   mode = record.getMode();
+  // A tutorial not made yet reads the new profile when it is.
+  if (TDTutorial* tutorial = TDTutorial::existing()) tutorial->loadFromProfile();
   Game* game = Game::instance();
   if (game && game->Window() && game->Window()->IsWindowed() == record.isFullscreen()) game->SwitchScreenMode();
 }
 
-void TDMap::update(float dt) { hud->update(dt); }
+void TDMap::update(float dt) {
+  hud->update(dt);
+  TDTutorial::instance()->update(dt);
+}
 
 void TDMap::draw(render::Graphics* graphics) { hud->draw(graphics); }
 
-void TDMap::onMouseDown(int x, int y) { hud->onMouseDown(x, y); }
+void TDMap::onMouseDown(int x, int y) {
+  hud->onMouseDown(x, y);
+  TDTutorial::instance()->onPointer(x, y);
+}
 
-void TDMap::onMouseUp(int x, int y) { hud->onMouseUp(x, y); }
+void TDMap::onMouseUp(int x, int y) {
+  // A release the skip button took is not also a click on the screen below.
+  if (TDTutorial::instance()->onRelease(x, y)) return;
+  hud->onMouseUp(x, y);
+}
 
-void TDMap::onMouseMove(int x, int y) { hud->onMouseMove(x, y); }
+void TDMap::onMouseMove(int x, int y) {
+  hud->onMouseMove(x, y);
+  TDTutorial::instance()->onPointer(x, y);
+}
 
 void TDMap::onWheel(int delta) { hud->onWheel(delta); }
 
 void TDMap::loadSheets() {}
 
+void TDMap::startLevel() {
+  restartLevel();
+  dropChanceOverride = static_cast<float>(progress->getTutorialParam(L"dropChanceOverride"));
+  tutorialEvent(levelStartEvent(episode, level));
+}
+
 void TDMap::restartLevel() {
+  mapScale = 1.0f;
+  mapOffset = math::Point2(0.0f, 0.0f);
   gameState = 3;
   gameSpeed = 0.0f;
   if (Game* game = Game::instance()) game->drawLoadingScreen();
@@ -57,6 +84,8 @@ void TDMap::restartLevel() {
   lives = maxLives = mode == 3 ? 1.0f : 25.0f;
   gameSpeed = 1.0f;
   gameState = 0;
+  updateSpeedButtons();
+  TDTutorial::instance()->reset();
 }
 
 void TDMap::onLevelWon() { gameState = 1; }
@@ -65,7 +94,9 @@ void TDMap::onLevelLost() { gameState = 2; }
 
 void TDMap::pause() {
   gameSpeed = 0.0f;
+  updateSpeedButtons();
   gameState = 4;
+  TDTutorial::instance()->suspend();
 }
 
 void TDMap::pauseIfPlaying() {

@@ -4,6 +4,8 @@
 // once and owns it for the whole run.
 #include "Content/ProgressHost.h"
 
+#include "Ostrane/Core/Base/Math/Point.h"
+
 #include <vector>
 
 namespace render {
@@ -32,6 +34,8 @@ class TDMap : public ProgressHost {
 
   // Reads the definition sheets.
   void loadSheets();
+  // Starts the level of `episode` and `level` in `mode`.
+  void startLevel();
   // Rebuilds the level in place; the loading picture shows meanwhile.
   void restartLevel();
   void onLevelWon();
@@ -40,6 +44,8 @@ class TDMap : public ProgressHost {
   void pause();
   // pause, only while a level is played.
   void pauseIfPlaying();
+  // The speed buttons show the current game speed.
+  void updateSpeedButtons() {}
 
   // What the progress record asks of the level.
   int currentMode() const override { return mode; }
@@ -61,6 +67,12 @@ class TDMap : public ProgressHost {
   bool cheatEnabled = false;
   bool debugWaves = false;
   bool debugRadii = false;
+  // The tutorial's override of gem drops; 1 makes every kill drop a gem.
+  float dropChanceOverride = 0.0f;
+  // The one build spot the tutorial lets the player click; -1 any.
+  int tutorialSpot = -1;
+  float mapScale = 1.0f;
+  math::Point2 mapOffset;
 
   PlayerProgress* progress = nullptr;
   LevelPurse* purse = nullptr;
