@@ -81,16 +81,16 @@ void BM_RoutePerSpawn(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutePerSpawn)->Unit(benchmark::kMicrosecond);
 
-// The search as specified, for scale.
-void BM_RoutePerSpawnSpecified(benchmark::State& state) {
+// The scanning search the routes are defined by, for scale.
+void BM_RoutePerSpawnByScans(benchmark::State& state) {
   BigLevel& big = level();
   size_t i = 0;
   for (auto _ : state) {
-    Route route = findPathSpecified(big.points, big.links, big.spawns[i++ % big.spawns.size()], big.goal);
+    Route route = findPathByScans(big.points, big.links, big.spawns[i++ % big.spawns.size()], big.goal);
     benchmark::DoNotOptimize(route);
   }
 }
-BENCHMARK(BM_RoutePerSpawnSpecified)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutePerSpawnByScans)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexRoads(benchmark::State& state) {
   BigLevel& big = level();

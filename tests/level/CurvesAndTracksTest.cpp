@@ -35,6 +35,7 @@ TEST(LinkCurvesTest, WalkingAndMeasuringAStraightLink) {
   EXPECT_EQ(linkLength(map.points, nullptr), 0.0f);
   EXPECT_EQ(stepAlongLink(map.points, &link, 0.3f, 0.0f, 0.0f), 0.3f);
   EXPECT_EQ(stepAlongLink(map.points, &link, 0.3f, 500.0f, 0.0f), 1.0f);
+  EXPECT_EQ(stepAlongLink(map.points, &link, std::nanf(""), 5.0f, 0.0f), 1.0f);
   EXPECT_NEAR(stepAlongLink(map.points, &link, 0.0f, 25.0f, 0.0f), 0.25f, 0.0015f);
   // An offset track beside a straight link is as long as the link.
   EXPECT_NEAR(stepAlongLink(map.points, &link, 0.0f, 25.0f, 10.0f), 0.25f, 0.0015f);

@@ -85,6 +85,7 @@ TEST_F(LevelFileTest, ABrokenFileIsRefusedWithAMessage) {
     level.omit = {element};
     LevelFile file;
     EXPECT_FALSE(file.parse(levelXml(level), L"t.xml")) << element;
+    EXPECT_TRUE(!file.points() && !file.links() && !file.spots() && !file.waves()) << element;
     const std::wstring name(element, element + std::char_traits<char>::length(element));
     EXPECT_TRUE(logHas(L"is refused: it has no \"" + name + L"\" element")) << logText();
   }

@@ -25,19 +25,21 @@ struct Graph {
   TDPoint* at(int32_t id) const { return findPointById(points, id); }
   // Both searches, which must agree.
   Route route(int32_t from, int32_t to) const {
-    const Route specified = findPathSpecified(points, links, at(from), at(to));
-    EXPECT_EQ(roads.findPath(at(from), at(to)), specified);
-    return specified;
+    const Route byScans = findPathByScans(points, links, at(from), at(to));
+    EXPECT_EQ(roads.findPath(at(from), at(to)), byScans);
+    return byScans;
   }
 };
 
 // Ids: S 1, A 2, B 3, G 4; A comes before B in the point list.
 TEST(RouteTest, DiamondTiesKeepTheFirstNodeToReachTheGoal) {
-  const Graph even({{1, 0, 0}, {2, 3, 4}, {3, 3, -4}, {4, 6, 0}}, {{1, 3, 0, 0}, {1, 2, 0, 0}, {3, 4, 0, 0}, {2, 4, 0, 0}});
+  const Graph even({{1, 0, 0}, {2, 3, 4}, {3, 3, -4}, {4, 6, 0}},
+                   {{1, 3, 0, 0}, {1, 2, 0, 0}, {3, 4, 0, 0}, {2, 4, 0, 0}});
   EXPECT_EQ(even.route(1, 4), (Route{1, 2, 4}));
   // |SB| = 6 is shorter than |SA| = 8, the totals are both 14: B is
   // visited first and keeps the goal.
-  const Graph shortB({{1, 0, 0}, {2, 8, 0}, {3, 0, 6}, {4, 8, 6}}, {{1, 2, 0, 0}, {2, 4, 0, 0}, {1, 3, 0, 0}, {3, 4, 0, 0}});
+  const Graph shortB({{1, 0, 0}, {2, 8, 0}, {3, 0, 6}, {4, 8, 6}},
+                     {{1, 2, 0, 0}, {2, 4, 0, 0}, {1, 3, 0, 0}, {3, 4, 0, 0}});
   EXPECT_EQ(shortB.route(1, 4), (Route{1, 3, 4}));
   // Backwards A is the nearer first step.
   EXPECT_EQ(shortB.route(4, 1), (Route{4, 2, 1}));
@@ -55,7 +57,7 @@ TEST(RouteTest, SameStartAndGoalAndNoRoute) {
   EXPECT_TRUE(g.route(1, 3).empty());  // unreachable
   EXPECT_TRUE(g.route(4, 1).empty());  // no links at all
   TDPoint stranger(99, 0, 0);
-  EXPECT_TRUE(findPathSpecified(g.points, g.links, &stranger, g.at(1)).empty());
+  EXPECT_TRUE(findPathByScans(g.points, g.links, &stranger, g.at(1)).empty());
   EXPECT_TRUE(g.roads.findPath(&stranger, g.at(1)).empty());
   EXPECT_TRUE(g.roads.findPath(nullptr, g.at(1)).empty());
 }
@@ -68,7 +70,7 @@ TEST(RouteTest, DuplicateIdsRouteThroughTheFirstPoint) {
 
 // Small grids give many equal distances, so ties decide most routes; some
 // ids repeat, some links name missing points, loop on a point or repeat.
-TEST(RouteTest, FastSearchEqualsTheSpecifiedOneOnRandomGraphs) {
+TEST(RouteTest, IndexedSearchEqualsTheScanningOneOnRandomGraphs) {
   std::mt19937 random(20261219u);
   int routes = 0;
   for (int round = 0; round < 300; ++round) {
@@ -90,9 +92,9 @@ TEST(RouteTest, FastSearchEqualsTheSpecifiedOneOnRandomGraphs) {
     for (int q = 0; q < 8; ++q) {
       const TDPoint* from = g.points[random() % g.points.size()];
       const TDPoint* to = g.points[random() % g.points.size()];
-      const Route specified = findPathSpecified(g.points, g.links, from, to);
-      ASSERT_EQ(g.roads.findPath(from, to), specified) << "round " << round << " from " << from->id << " to " << to->id;
-      if (specified.size() > 2) ++routes;
+      const Route byScans = findPathByScans(g.points, g.links, from, to);
+      ASSERT_EQ(g.roads.findPath(from, to), byScans) << "round " << round << " from " << from->id << " to " << to->id;
+      if (byScans.size() > 2) ++routes;
     }
   }
   EXPECT_GT(routes, 300);  // most searches found real routes

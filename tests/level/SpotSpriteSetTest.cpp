@@ -1,9 +1,12 @@
 #include "Level/LevelFile.h"
+#include "Level/LevelLoader.h"
 #include "Level/SpotSpriteSet.h"
 #include "Content/TDFrameEntry.h"
 #include "Content/TDResources.h"
 #include "Ostrane/Core/Render/Image.h"
 #include "content/ContentFixtures.h"
+#include "files/FileTestSupport.h"
+#include "level/LevelFixtures.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -109,6 +112,60 @@ TEST_F(SpotSpriteSetTest, AMissingFolderLeavesTheBackgroundEmpty) {
   EXPECT_TRUE(set.drawList.empty());
   SpotSpriteSet bare(L"ground.png");
   EXPECT_TRUE(bare.drawList.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpotSpriteSetTest, LoadingALevelCallsTheControllerInTheFilesOrder) {
+  leveltest::Level level;
+  level.li = "td/data/levels/l1/ground.png";
+  level.budget = "200";
+  level.points = {{1, 0, 0, {{"spawn", "1"}}}, {2, 100, 0, {{"goal", "1"}}}};
+  level.links = {leveltest::straightLink(level, 1, 2)};
+  level.spots = {{50, 50, {{"tower_id", "10001"}}}, {80, 50, {{"cost_gold", "20"}}}, {110, 50, {}}};
+  level.waves = {{1, {-65.0f}}};
+  filetest::WriteBytes(std::wstring(L"td/levels_normal/level_01_01.xml"), leveltest::levelXml(level));
+
+  std::vector<std::string> calls;
+  LevelLoadContext context;
+  context.startBudgetFactor = 0.15f;
+  context.loadWaves = [&](const tinyxml2::XMLElement* waves) {
+    calls.push_back("waves " + std::to_string(readWaveTrackSpecs(waves).size()));
+  };
+  context.addStartMoney = [&](int money) { calls.push_back("money " + std::to_string(money)); };
+  context.readAmbient = [&](file::ImageContainer&) { calls.push_back("ambient"); };
+  context.isSpotOwned = [&](const std::wstring& name) {
+    calls.push_back("owned? " + std::string(name.begin(), name.end()));
+    return name == L"#1";
+  };
+  context.buildPrebuiltTower = [&](TDSpot& spot, TDFrameEntry* frame, int32_t id) {
+    calls.push_back("tower " + std::to_string(id) + " at " + std::string(frame->name.begin(), frame->name.end()));
+    EXPECT_EQ(SpotSpriteSet::spotOf(frame), &spot);
+  };
+  LevelFile file;
+  LevelMap map;
+  std::unique_ptr<SpotSpriteSet> sprites;
+  LevelLoadResult result;
+  ASSERT_TRUE(loadLevelMap(levelFileName(0, 0, 0), context, file, map, sprites, result));
+  EXPECT_EQ(result.levelBudget, 200);
+  EXPECT_EQ(result.startMoney, 230);
+  EXPECT_EQ(calls, (std::vector<std::string>{"waves 1", "money 230", "ambient", "owned? #0", "tower 10001 at #0",
+                                             "owned? #1", "owned? #2"}));
+  ASSERT_TRUE(sprites);
+  EXPECT_EQ(sprites->spotFrames.size(), 3u);
+  EXPECT_TRUE(map.spots[1]->free);  // owned
+  EXPECT_EQ(sprites->drawList.back()->name, L"$tree");
+
+  // A broken file: refused, the old pictures gone, nothing called.
+  calls.clear();
+  level.links.push_back({2, 9, 0, 0});
+  filetest::WriteBytes(std::wstring(L"td/levels_normal/level_01_01.xml"), leveltest::levelXml(level));
+  EXPECT_FALSE(loadLevelMap(levelFileName(0, 0, 0), context, file, map, sprites, result));
+  EXPECT_FALSE(sprites);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(map.points.empty() && map.spots.empty());
 }
 
 } // namespace

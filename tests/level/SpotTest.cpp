@@ -17,7 +17,8 @@ struct Spots {
 TEST(SpotTest, PricesTypeAndPlaceFromTheNamedValues) {
   Spots spots("<spots><junk x=\"1\"/>"
               "<spot x=\"100.5\" y=\"200\"><v name=\"cost_gold\" value=\"30.9\"/><v name=\"type\" value=\"2\"/></spot>"
-              "<tower x=\"5\" y=\"6\"><v name=\"cost_real\" value=\"5\"/><v name=\"tower_id\" value=\"10001.7\"/></tower>"
+              "<tower x=\"5\" y=\"6\"><v name=\"cost_real\" value=\"5\"/>"
+              "<v name=\"tower_id\" value=\"10001.7\"/></tower>"
               "<free/>"
               "<huge><v name=\"cost_gold\" value=\"1e20\"/><v name=\"type\" value=\"-3e12\"/></huge></spots>");
   ASSERT_EQ(spots.list.size(), 4u);  // from the first "spot" on, whatever the tags after it

@@ -82,8 +82,8 @@ float linkDistance(const TDLinkList& links, const TDPoint* a, const TDPoint* b) 
   return -1.0f;
 }
 
-Route findPathSpecified(const TDPointList& points, const TDLinkList& links, const TDPoint* from,
-                        const TDPoint* to) {
+Route findPathByScans(const TDPointList& points, const TDLinkList& links, const TDPoint* from,
+                      const TDPoint* to) {
   Dijkstra search(new MapExtractor, points, links);
   search.extract();
   return search.findPath(from, to);

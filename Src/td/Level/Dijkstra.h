@@ -62,5 +62,5 @@ class Dijkstra {
 float linkDistance(const TDLinkList& links, const TDPoint* a, const TDPoint* b);
 
 // A fresh graph for one search, as the game defines it.
-Route findPathSpecified(const TDPointList& points, const TDLinkList& links, const TDPoint* from,
-                        const TDPoint* to);
+Route findPathByScans(const TDPointList& points, const TDLinkList& links, const TDPoint* from,
+                      const TDPoint* to);

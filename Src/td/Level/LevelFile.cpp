@@ -4,7 +4,6 @@
 #include "Level/LevelNumbers.h"
 #include "Ostrane/Core/Base/Log.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +32,8 @@ int startMoney(int budget, float startBudgetFactor) {
 }
 
 bool LevelFile::refuse(const wchar_t* why) {
+  // Nothing of a refused file is handed out.
+  mPoints = mLinks = mSpots = mWaves = nullptr;
   OE_LOG_BLOCK(L"Level file '%s' is refused: %s\n", mPath, why);
   return false;
 }
@@ -40,10 +41,7 @@ bool LevelFile::refuse(const wchar_t* why) {
 bool LevelFile::load(const std::wstring& path) {
   mPath = path;
   const std::string text = readWholeFile(path);
-  if (text.empty()) {
-    mPath = path;
-    return refuse(L"it is missing or cannot be read");
-  }
+  if (text.empty()) return refuse(L"it is missing or cannot be read");
   return parse(text, path);
 }
 
@@ -72,7 +70,6 @@ bool LevelFile::parse(const std::string& text, const std::wstring& path) {
   // The C library's decimal conversion, kept inside int's range.
   const char* budgetText = budget->GetText();
   if (budgetText) {
-    errno = 0;
     const long value = std::strtol(budgetText, nullptr, 10);
     mBudget = value > 2147483647L ? 2147483647 : value < -2147483647L - 1 ? -2147483647 - 1 : static_cast<int>(value);
   }

@@ -39,6 +39,8 @@ math::Point2 offsetLinkPoint(const LinkEnds& ends, float t, float offset) {
 
 float stepAlong(const LinkEnds& ends, float t0, float pixels, float offset) {
   if (!(pixels > 0.0f)) return t0;
+  // A parameter that is not a number would never reach the end.
+  if (!(t0 <= 1.0f)) return 1.0f;
   float t = t0;
   math::Point2 previous = offsetLinkPoint(ends, t, offset);
   float walked = 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
 // The road graph indexed once per level for route searches: the same
-// routes as the specified search (Dijkstra.h), tie-breaks included, with a
+// routes as the scanning search (Dijkstra.h), tie-breaks included, with a
 // heap and adjacency lists in place of linear scans.
 //
 // Why they agree: only the first point of each id is ever reached by the
-// specified search, so nodes are the distinct ids in first-found order;
+// scanning search, so nodes are the distinct ids in first-found order;
 // each node's neighbours keep link order; the heap pops the least
 // (distance, node order) as the linear scan picks it; relaxation is the
 // same strict float comparison, and nodes visited after the goal cannot
