@@ -3,6 +3,7 @@
 // frame of every demo level drawn through the renderer and the software
 // device. OSTRANE_UPDATE_GOLDEN=1 rewrites the level pictures.
 #include "Content/GamePictures.h"
+#include "Content/TDFrameEntry.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TDResources.h"
 #include "Content/TDSprite.h"
@@ -18,6 +19,7 @@
 #include "Ostrane/Core/File/Packer.h"
 #include "Ostrane/Core/Render/Graphics.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
+#include "Ostrane/Core/Render/RenderTarget.h"
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
 #include "support/DemoDataTest.h"
@@ -297,6 +299,76 @@ TEST_F(LevelController, PauseOnlyWhilePlaying) {
   map->pauseIfPlaying();
   EXPECT_EQ(map->gameState, 4);
   EXPECT_EQ(map->gameSpeed, 0.0f);
+}
+
+TEST_F(LevelController, HardcoreOpensAtThreeStarsPerNormalLevel) {
+  ASSERT_GT(map->levelCount(0, false), 0);
+  EXPECT_FALSE(map->isHardcoreUnlocked(0)) << "a fresh profile has no stars";
+  EXPECT_TRUE(map->isHardcoreUnlocked(40)) << "an episode the setup lacks counts -1 levels";
+}
+
+// The painter's list: plain pictures first in the reverse of their draw
+// order (so the spot frames, at -1, lie on the ground), the path overlay
+// only while a spell is aimed, "$" pictures and spot icons by depth, "^"
+// pictures last.
+TEST_F(LevelController, TheLevelIsQueuedInLayers) {
+  Start(0, 0, 0);
+  ASSERT_EQ(map->gameState, 0);
+  ASSERT_NE(map->pathLayer, nullptr);
+  int token = 0;
+  for (bool aiming : {false, true}) {
+    SCOPED_TRACE(aiming ? "a spell aimed" : "no spell");
+    map->selectedSpell = aiming ? reinterpret_cast<HUDSpellButton*>(&token) : nullptr;
+    map->queueLevelFrames();
+    const std::vector<TDFrameEntry*>& list = map->drawListFront;
+    ASSERT_FALSE(list.empty());
+    size_t i = 0;
+    int lastOrder = 1 << 30;
+    int spotFrames = 0;
+    for (; i < list.size() && list[i]->name[0] != L'$' && list[i]->name[0] != L'^' && list[i]->name != L"##" &&
+           list[i]->picture != &map->pathLayer->mImage;
+         ++i) {
+      EXPECT_LE(list[i]->drawOrder, lastOrder) << "plain frames in reverse draw order";
+      lastOrder = list[i]->drawOrder;
+      if (list[i]->name[0] == L'#') {
+        ++spotFrames;
+        EXPECT_EQ(list[i]->drawOrder, -1);
+      }
+    }
+    EXPECT_EQ(spotFrames, static_cast<int>(map->spots.size()));
+    EXPECT_NE(list.front()->name[0], L'#');
+    EXPECT_EQ(list.front()->w, 1024.0f) << "the ground at the very bottom";
+    ASSERT_LT(i, list.size());
+    if (aiming) {
+      const TDFrameEntry* overlay = list[i++];
+      ASSERT_EQ(overlay->picture, &map->pathLayer->mImage);
+      EXPECT_TRUE(overlay->additive);
+      EXPECT_FLOAT_EQ(overlay->tint[0], 0.804f);
+      EXPECT_FLOAT_EQ(overlay->tint[1], 0.75f);
+      EXPECT_FLOAT_EQ(overlay->tint[2], 0.171f);
+      EXPECT_GE(overlay->tint[3], 0.2f);
+      EXPECT_LE(overlay->tint[3], 0.4f);
+    }
+    float lastDepth = -1e9f;
+    int props = 0, crowns = 0;
+    for (; i < list.size() && list[i]->name[0] != L'^'; ++i) {
+      EXPECT_TRUE(list[i]->name[0] == L'$' || list[i]->name == L"##");
+      EXPECT_NE(list[i]->picture, &map->pathLayer->mImage);
+      EXPECT_GE(list[i]->depth, lastDepth) << "sorted by depth";
+      lastDepth = list[i]->depth;
+      ++props;
+    }
+    for (; i < list.size(); ++i, ++crowns) EXPECT_EQ(list[i]->name[0], L'^');
+    EXPECT_GE(props, 10);
+    EXPECT_GE(crowns, 1);
+    // Each copy stands at its frame's centre.
+    const TDFrameEntry* top = list.back();
+    EXPECT_FLOAT_EQ(top->transform.Matrix()[2], top->x + top->w / 2.0f);
+    EXPECT_FLOAT_EQ(top->transform.Matrix()[5], top->y + top->h / 2.0f);
+    for (TDFrameEntry* entry : map->drawListFront) delete entry;
+    map->drawListFront.clear();
+  }
+  map->selectedSpell = nullptr;
 }
 
 // Ground, road, spots and props of each level, in the level's own draw.

@@ -3,6 +3,7 @@
 #include "App/Game.h"
 #include "Battle/TDFloatingTexts.h"
 #include "Content/AnimationPlayer.h"
+#include "Content/GamePictures.h"
 #include "Content/PlayerProgress.h"
 #include "Content/SoundTags.h"
 #include "Content/TDEmitter.h"
@@ -103,8 +104,9 @@ TDMap::~TDMap() {
   deleteBeams();
   deleteAll(towerEffects);
   delete speedButtonGlow;
-  levelMap.clear();
+  // The spot frames point at the spots.
   spotSprites.reset();
+  levelMap.clear();
   delete purse;
   purse = nullptr;
   delete spellTable;
@@ -242,9 +244,8 @@ void TDMap::renderPathLayer() {
   delete pathLayer;
   pathLayer = nullptr;
   viewRect = math::RectF(0.0f, 0.0f, 1024.0f, 768.0f);
-  render::Render* renderer = nullptr;
+  render::Render* renderer = gamePictureRender();
   if (Game* game = Game::instance()) {
-    renderer = game->Renderer();
     const auto& layout = game->Layout();
     if (layout.mDesignWidth > 0.0f && layout.mDesignHeight > 0.0f) {
       viewRect = math::RectF(layout.mDesignOffsetX, layout.mDesignOffsetY, layout.mDesignWidth, layout.mDesignHeight);

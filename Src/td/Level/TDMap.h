@@ -62,6 +62,11 @@ class TDMap : public ProgressHost, public PurseHost {
   // dt x gameSpeed and only while a level is played.
   void update(float dt);
   void draw(render::Graphics* graphics);
+  // The painter's list of the level into drawListFront, bottom first: the
+  // plain pictures (spot frames among them), the path overlay, towers,
+  // ground units, "$" pictures, spot icons and hit effects by depth, then
+  // "^" pictures, wave hints and the flying units. The draw empties it.
+  void queueLevelFrames();
 
   void onMouseDown(int x, int y);
   void onMouseUp(int x, int y);

@@ -155,8 +155,7 @@ void TDMap::draw(render::Graphics* graphics) {
   if (debugWaves) drawWaveSchedule(*graphics);
 }
 
-void TDMap::drawLevel(render::Graphics& graphics) {
-  graphics.SetBlendMode(render::BlendAlpha);
+void TDMap::queueLevelFrames() {
   queueBattleFrames();
   for (TDEmitter* effect : hitEffects) {
     if (!effect->emitter) continue;
@@ -191,7 +190,11 @@ void TDMap::drawLevel(render::Graphics& graphics) {
   drawWaveHintFrames();
   drawListFront.insert(drawListFront.end(), drawListUnits.begin(), drawListUnits.end());
   drawListUnits.clear();
+}
 
+void TDMap::drawLevel(render::Graphics& graphics) {
+  graphics.SetBlendMode(render::BlendAlpha);
+  queueLevelFrames();
   drawFrontList(graphics);
   graphics.SetShader(nullptr);
   drawBattleOverlays(graphics);
