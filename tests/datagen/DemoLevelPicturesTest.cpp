@@ -6,10 +6,13 @@
 #include "Content/TDFrameEntry.h"
 #include "Content/TDResources.h"
 #include "Level/LevelFile.h"
+#include "Level/LevelLoader.h"
 #include "Level/SpotSpriteSet.h"
 #include "Level/TDSpot.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/ImageContainer.h"
+#include "Ostrane/Core/File/Packer.h"
+#include "Level/PathCache.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
@@ -114,6 +117,75 @@ TEST_F(DemoLevelPictures, EveryLevelShowsItsGroundPropsCrownsAndSpots) {
       for (const TDFrameEntry* icon : spot.icons) EXPECT_NE(icon->picture, nullptr);
     }
   }
+}
+
+TEST_F(DemoLevelPictures, EveryLevelLoadsWithItsWavesMoneyAndPrebuiltTowers) {
+  int prebuilt = 0;
+  for (const char* name : {"td/levels_normal/level_01_01.xml", "td/levels_normal/level_01_02.xml",
+                           "td/levels_normal/level_01_03.xml", "td/levels_hardcore/level_01_01.xml"}) {
+    SCOPED_TRACE(name);
+    LevelLoadContext context;
+    int waves = 0, money = 0, ambient = 0;
+    context.loadWaves = [&](const tinyxml2::XMLElement* element) {
+      for (const tinyxml2::XMLElement* w = element->FirstChildElement("wave"); w; w = w->NextSiblingElement()) ++waves;
+    };
+    context.addStartMoney = [&](int amount) { money += amount; };
+    context.readAmbient = [&](file::ImageContainer&) { ++ambient; };
+    context.buildPrebuiltTower = [&](TDSpot&, TDFrameEntry* frame, int32_t towerId) {
+      EXPECT_NE(frame, nullptr);
+      EXPECT_TRUE(towerId == 10000 || towerId == 20000 || towerId == 30000 || towerId == 40000) << towerId;
+      ++prebuilt;
+    };
+    LevelFile file;
+    LevelMap map;
+    std::unique_ptr<SpotSpriteSet> sprites;
+    LevelLoadResult result;
+    const std::string path(name);
+    ASSERT_TRUE(loadLevelMap(std::wstring(path.begin(), path.end()), context, file, map, sprites, result));
+    EXPECT_GE(waves, 8);
+    EXPECT_GT(result.levelBudget, 0);
+    EXPECT_EQ(money, result.levelBudget);
+    EXPECT_EQ(ambient, 1);
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->spotFrames.size(), map.spots.size());
+  }
+  EXPECT_GE(prebuilt, 1);
+}
+
+// Shipped the way the game ships: the tree packed into "data.dat" and only
+// the path cache left loose, since the game reads it from the file system.
+TEST_F(DemoLevelPictures, LevelsLoadFromTheArchiveAndTheCacheStaysLoose) {
+  ASSERT_EQ(file::PackFolder(L"td/", L"data.dat"), OE_OK);
+  const std::wstring cacheName = PathCache::cacheFileName(0, 0, 1);
+  const fs::path cache(std::string(cacheName.begin(), cacheName.end()));
+  ASSERT_TRUE(fs::exists(cache));
+  fs::rename("td", "td-loose");
+  fs::create_directories(cache.parent_path());
+  fs::copy_file(fs::path("td-loose") / fs::relative(cache, "td"), cache);
+  file::FileManager::Instance()->mMounts[L"td/"] = L"data.dat";
+
+  for (int mode : {0, 3}) {
+    for (int level = 0; level < (mode == 3 ? 1 : 3); ++level) {
+      SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(level));
+      LevelLoadContext context;
+      LevelFile file;
+      LevelMap map;
+      std::unique_ptr<SpotSpriteSet> sprites;
+      LevelLoadResult result;
+      ASSERT_TRUE(loadLevelMap(levelFileName(mode, 0, level), context, file, map, sprites, result));
+      ASSERT_NE(sprites, nullptr);
+      EXPECT_GE(sprites->drawList.size(), sprites->spotFrames.size() + 10);
+      PathCache tracks;
+      const bool shipped = mode == 0 && level == 1;
+      EXPECT_EQ(tracks.readCache(PathCache::cacheFileName(mode, 0, level), map.links) == OE_OK, shipped);
+      if (shipped) {
+        EXPECT_EQ(tracks.entries().size(), map.links.size());
+      }
+    }
+  }
+  file::FileManager::Instance()->mMounts.clear();
+  fs::remove_all("td");
+  fs::rename("td-loose", "td");
 }
 
 } // namespace

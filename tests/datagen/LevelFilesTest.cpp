@@ -86,8 +86,8 @@ class LevelFiles : public testsupport::DemoDataTest {
     }
     for (const XMLElement* l = level.map->FirstChildElement("links")->FirstChildElement(); l;
          l = l->NextSiblingElement()) {
-      level.links.push_back(
-          Link{l->IntAttribute("sid"), l->IntAttribute("eid"), l->FloatAttribute("anchor_x"), l->FloatAttribute("anchor_y")});
+      level.links.push_back(Link{l->IntAttribute("sid"), l->IntAttribute("eid"), l->FloatAttribute("anchor_x"),
+                                 l->FloatAttribute("anchor_y")});
     }
   }
 
@@ -203,7 +203,8 @@ TEST_F(LevelFiles, EverySpawnReachesTheOneGoal) {
       EXPECT_NE(FindPoint(level, l.sid), nullptr) << "link names point " << l.sid;
       EXPECT_NE(FindPoint(level, l.eid), nullptr) << "link names point " << l.eid;
     }
-    const int goals = static_cast<int>(std::count_if(level.points.begin(), level.points.end(), [](const Point& p) { return p.goal; }));
+    const int goals = static_cast<int>(
+        std::count_if(level.points.begin(), level.points.end(), [](const Point& p) { return p.goal; }));
     ASSERT_EQ(goals, 1);
     const Point& goal = *std::find_if(level.points.begin(), level.points.end(), [](const Point& p) { return p.goal; });
     // Links join their points both ways.
@@ -271,7 +272,11 @@ TEST_F(LevelFiles, BackgroundFoldersHoldTheirPicturesClearOfTheSpots) {
       };
       EXPECT_EQ(be32(16), l->UnsignedAttribute("width")) << name;
       EXPECT_EQ(be32(20), l->UnsignedAttribute("height")) << name;
-      EXPECT_EQ(name, [&] { std::string lower = name; for (char& c : lower) c = static_cast<char>(std::tolower(c)); return lower; }());
+      EXPECT_EQ(name, [&] {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(c));
+        return lower;
+      }());
       if (name.rfind("fx/", 0) == 0) {
         ++fx;
       } else if (name[0] == '^') {

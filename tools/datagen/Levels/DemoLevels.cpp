@@ -43,7 +43,7 @@ LevelTable Meadow() {
   };
   l.spots = {
       Plain(150, 270),  Plain(290, 120), Plain(490, 340),  Plain(320, 420),
-      ForGold(560, 590, 60, 1.2f, 1, 1),  Plain(760, 370),   Plain(896, 563),  Plain(990, 540),
+      ForGold(560, 590, 60, 1.2f, 1, 1),  Plain(760, 370),   Plain(896, 563),  Plain(980, 540),
       Plain(670, 585),  ForGems(240, 300, 5, 1, 1.3f, 1),  Plain(585, 390),
   };
   l.props = {
@@ -72,7 +72,8 @@ LevelTable Fork() {
   l.file = "td/levels_normal/level_01_02.xml";
   l.folder = "td/data/levels/normal_01_02";
   l.li = "td/data/levels/normal_01_02/ground.png";
-  l.budget = 110;
+  // A cannon costs more than the start money: the gems can make up for it.
+  l.budget = 115;
   l.wavesTimeout = 0;
   l.writeCache = true;
   l.seed = 23;
@@ -100,18 +101,18 @@ LevelTable Fork() {
   l.ambient = {{120, 390}, {760, 390}, {520, 700}};
   // The first waves take turns at the two spawns, later ones come from both.
   l.waves = {
-      {25, 1, 10, {{kGoblin, 8, 0, 1.4f}}},
-      {10, 2, 10, {{kGoblin, 8, 0, 1.2f}, {kWolf, 3, 6, 1.0f}}},
-      {10, 1, 15, {{kWolf, 10, 0, 0.9f}}},
-      {10, 2, 15, {{kBrute, 3, 0, 2.5f}, {kGoblin, 6, 1, 1.0f}}},
-      {10, 1, 20, {{kGoblin, 10, 0, 0.9f}}},
-      {10, 2, 10, {{kGoblin, 10, 0, 0.9f}}, 4},
+      {25, 1, 15, {{kGoblin, 6, 0, 2.0f}}},
+      {12, 2, 15, {{kGoblin, 7, 0, 1.6f}}},
+      {10, 1, 15, {{kWolf, 6, 0, 1.2f}, {kGoblin, 3, 6, 1.5f}}},
+      {10, 2, 20, {{kBrute, 2, 0, 3.0f}, {kGoblin, 6, 1, 1.2f}}},
+      {10, 1, 20, {{kGoblin, 8, 0, 1.1f}}},
+      {10, 2, 10, {{kGoblin, 8, 0, 1.1f}}, 4},
       {10, 1, 25, {{kWyvern, 6, 0, 1.5f}, {kWolf, 6, 4, 0.8f}}},
-      {12, 2, 25, {{kBrute, 5, 0, 2.0f}, {kKnight, 2, 6, 3.0f}}},
-      {12, 1, 30, {{kKnight, 4, 0, 2.0f}, {kGoblin, 10, 2, 0.7f}}},
+      {12, 2, 25, {{kBrute, 4, 0, 2.5f}, {kKnight, 1, 8, 0}}},
+      {12, 1, 30, {{kKnight, 3, 0, 2.5f}, {kGoblin, 8, 2, 0.9f}}},
       {12, 2, 30, {{kWyvern, 6, 0, 1.2f}, {kBrute, 4, 3, 2.0f}}, 8},
-      {14, 1, 50, {{kTroll, 2, 0, 5.0f}, {kWolf, 12, 2, 0.6f}}},
-      {14, 2, 50, {{kKnight, 5, 0, 1.6f}, {kGoblin, 12, 3, 0.6f}}, 10},
+      {14, 1, 50, {{kTroll, 2, 0, 6.0f}, {kWolf, 8, 2, 0.8f}}},
+      {14, 2, 50, {{kKnight, 4, 0, 2.0f}, {kGoblin, 10, 3, 0.8f}}, 10},
   };
   return l;
 }
@@ -123,7 +124,7 @@ LevelTable Crossing() {
   // As exported from the artist's machine: the game keeps what follows
   // "/td/data/".
   l.li = "D:/art/ramparts/td/data/levels/normal_01_03/ground.png";
-  l.budget = 200;
+  l.budget = 250;
   l.wavesTimeout = 1;
   l.writeCache = false;
   l.seed = 37;
@@ -154,13 +155,13 @@ LevelTable Crossing() {
   l.waves = {
       {25, 1, 10, {{kGoblin, 8, 0, 1.3f}, {kWolf, 4, 9, 0.9f}}},
       {10, 2, 10, {{kWolf, 8, 0, 0.8f}, {kGoblin, 6, 4, 1.0f}}},
-      {10, 1, 15, {{kBeetle, 3, 0, 3.0f}, {kGoblin, 8, 2, 0.9f}}},
+      {10, 1, 15, {{kBeetle, 2, 0, 3.0f}, {kGoblin, 6, 2, 1.0f}}},
       {10, 2, 15, {{kWyvern, 8, 0, 1.2f}}},
-      {10, 1, 20, {{kBrute, 4, 0, 2.2f}, {kWolf, 8, 3, 0.7f}}},
+      {10, 1, 20, {{kBrute, 3, 0, 2.5f}, {kWolf, 6, 3, 0.8f}}},
       {10, 2, 20, {{kNecromancer, 2, 0, 4.0f}, {kGoblin, 8, 1, 0.8f}}, 4},
-      {12, 1, 25, {{kKnight, 5, 0, 1.8f}, {kShaman, 1, 4, 0}}},
-      {12, 2, 25, {{kImp, 10, 0, 0.8f}, {kBeetle, 3, 4, 2.5f}}},
-      {12, 1, 30, {{kTroll, 3, 0, 4.0f}, {kGoblin, 12, 1, 0.6f}}},
+      {12, 1, 25, {{kKnight, 4, 0, 2.0f}, {kShaman, 1, 4, 0}}},
+      {12, 2, 25, {{kImp, 6, 0, 1.2f}, {kBeetle, 3, 4, 2.5f}}},
+      {12, 1, 30, {{kTroll, 2, 0, 5.0f}, {kGoblin, 12, 1, 0.7f}}},
       {12, 2, 30, {{kNecromancer, 3, 0, 3.0f}, {kKnight, 4, 2, 2.0f}}, 8},
       {14, 1, 40, {{kDragon, 2, 0, 6.0f}, {kWyvern, 8, 2, 1.0f}}},
       {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 8, 0, 1.5f}, {kShaman, 2, 3, 4.0f}, {kWolf, 6, 8, 0.6f}}},

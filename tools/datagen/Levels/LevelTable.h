@@ -27,7 +27,7 @@ struct SpotRow {
   int type;
   int costGold, costGems;
   float radiusMult, damageMult, incomeMult;
-  int towerId;  // 0: no tower stands there at the start
+  int towerId; // 0: no tower stands there at the start
 };
 
 enum class Prop { kTree, kPine, kBush, kRock, kHouse, kStump };
@@ -55,28 +55,28 @@ struct GroupRow {
 };
 
 struct WaveRow {
-  int timeout;  // seconds before the first unit, counted from the wave's start
-  int spawn;    // point id
+  int timeout; // seconds before the first unit, counted from the wave's start
+  int spawn;   // point id
   int wipeAward;
   std::vector<GroupRow> groups;
-  int linked = -1;  // index of the main wave it runs with
+  int linked = -1; // index of the main wave it runs with
 };
 
 struct LevelTable {
-  std::string file;    // "td/levels_normal/level_01_01.xml"
-  std::string folder;  // the background picture folder
-  std::string li;      // the "li" text naming a picture of that folder
+  std::string file;   // "td/levels_normal/level_01_01.xml"
+  std::string folder; // the background picture folder
+  std::string li;     // the "li" text naming a picture of that folder
   int budget;
   float wavesTimeout;
-  bool writeCache;  // ship the level's path cache beside it
-  unsigned seed;    // scenery scatter and ground texture
-  int scatter;      // extra trees, bushes and rocks placed where room is
+  bool writeCache; // ship the level's path cache beside it
+  unsigned seed;   // scenery scatter and ground texture
+  int scatter;     // extra trees, bushes and rocks placed where room is
   std::vector<PointRow> points;
   std::vector<LinkRow> links;
   std::vector<SpotRow> spots;
   std::vector<PropRow> props;
   std::vector<CanopyRow> canopies;
-  std::vector<std::pair<float, float>> ambient;  // "fx" points
+  std::vector<std::pair<float, float>> ambient; // "fx" points
   std::vector<WaveRow> waves;
 };
 

@@ -41,7 +41,7 @@ bool TouchesRoad(const Box& b, const std::vector<RoadSample>& road, float margin
 struct Placed {
   std::string name;
   PropPicture picture;
-  float x, y;  // foot on the map
+  float x, y; // foot on the map
   // A trunk under a crown may stand in front of the road: only its foot
   // must keep off it.
   bool footOnly = false;
@@ -66,7 +66,9 @@ class Scenery {
       return "covers the road";
     }
     for (const SpotRow& s : mLevel.spots) {
-      if (box.Overlaps(SpotZone(s))) return "covers the spot at " + std::to_string(int(s.x)) + "," + std::to_string(int(s.y));
+      if (box.Overlaps(SpotZone(s))) {
+        return "covers the spot at " + std::to_string(int(s.x)) + "," + std::to_string(int(s.y));
+      }
     }
     for (const Placed& o : mPlaced) {
       if (std::hypot(o.x - p.x, o.y - p.y) < o.picture.radius + p.picture.radius + 4) return "stands on " + o.name;
@@ -77,7 +79,10 @@ class Scenery {
   void Place(Placed p, bool required) {
     const std::string why = Blocked(p);
     if (!why.empty()) {
-      if (required) mProblems.push_back("prop " + p.name + " at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " " + why);
+      if (required) {
+        mProblems.push_back("prop " + p.name + " at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) +
+                            " " + why);
+      }
       return;
     }
     mPlaced.push_back(std::move(p));
@@ -145,7 +150,9 @@ std::vector<std::string> WriteBackground(const DataTree& tree, const LevelTable&
   }
   for (size_t i = 0; i < level.props.size(); ++i) {
     const PropRow& p = level.props[i];
-    scenery.Place(Placed{Numbered(std::string("$") + PropName(p.kind), i), DrawProp(p.kind, static_cast<unsigned>(i)), p.x, p.y}, true);
+    scenery.Place(
+        Placed{Numbered(std::string("$") + PropName(p.kind), i), DrawProp(p.kind, static_cast<unsigned>(i)), p.x, p.y},
+        true);
   }
   art::Random rnd(level.seed * 31 + 7);
   const Prop kinds[] = {Prop::kTree, Prop::kTree, Prop::kPine, Prop::kBush, Prop::kBush, Prop::kRock, Prop::kStump};
@@ -164,8 +171,10 @@ std::vector<std::string> WriteBackground(const DataTree& tree, const LevelTable&
   for (size_t i = 0; i < level.canopies.size(); ++i) {
     const CanopyRow& c = level.canopies[i];
     const art::Canvas crown = DrawCrown(static_cast<unsigned>(i));
-    const int x = static_cast<int>(c.x + c.crownDx - crown.Width() / 2), y = static_cast<int>(c.y + c.crownDy - crown.Height() / 2);
-    scenery.CheckCrown(Numbered("^crown", i), Box{float(x + 10), float(y + 10), float(x + crown.Width() - 10), float(y + crown.Height() - 10)});
+    const int x = static_cast<int>(c.x + c.crownDx - crown.Width() / 2),
+              y = static_cast<int>(c.y + c.crownDy - crown.Height() / 2);
+    scenery.CheckCrown(Numbered("^crown", i), Box{float(x + 10), float(y + 10), float(x + crown.Width() - 10),
+                                                  float(y + crown.Height() - 10)});
     folder.Add(Numbered("^crown", i), x, y, crown);
   }
   std::vector<const Placed*> props;

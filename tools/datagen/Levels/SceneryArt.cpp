@@ -110,8 +110,13 @@ PropPicture Rock(unsigned variant) {
   Canvas& c = p.canvas;
   c.Shadow(35, 39, 54);
   const double w = variant % 2 ? 1.0 : 0.8;
-  c.Polygon({{32 - 24 * w, 38}, {32 - 26 * w, 26}, {32 - 14 * w, 12}, {32 + 4 * w, 8}, {32 + 22 * w, 16},
-             {32 + 27 * w, 32}, {32 + 18 * w, 40}});
+  c.Polygon({{32 - 24 * w, 38},
+             {32 - 26 * w, 26},
+             {32 - 14 * w, 12},
+             {32 + 4 * w, 8},
+             {32 + 22 * w, 16},
+             {32 + 27 * w, 32},
+             {32 + 18 * w, 40}});
   c.Shaded(kStoneLight);
   c.Polygon({{32 - 10 * w, 14}, {32 + 4 * w, 11}, {32 + 14 * w, 17}, {32 - 2 * w, 20}});
   c.Flat(kStoneLight.Lighter(0.35));

@@ -12,8 +12,8 @@ namespace datagen::levels {
 
 struct PropPicture {
   art::Canvas canvas;
-  int footX, footY;  // the foot inside the canvas
-  float radius;      // how much ground it takes around the foot
+  int footX, footY; // the foot inside the canvas
+  float radius;     // how much ground it takes around the foot
 };
 
 PropPicture DrawProp(Prop kind, unsigned variant);

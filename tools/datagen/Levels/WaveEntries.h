@@ -8,8 +8,8 @@ namespace datagen::levels {
 
 struct Entry {
   int unit, upgrade;
-  float x;  // time offset in 1/45 s
-  float y;  // picks the unit's lane across the road
+  float x; // time offset in 1/45 s
+  float y; // picks the unit's lane across the road
 };
 
 std::vector<Entry> ExpandWave(const WaveRow& wave);
