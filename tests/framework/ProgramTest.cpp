@@ -197,20 +197,25 @@ TEST_F(Program, SecondCopyHandsOverAndWritesNoProfiles) {
   const pid_t first = Launch({"--data_path", Data()});
   ASSERT_GT(first, 0);
   ASSERT_TRUE(WaitForLog("Game started")) << "never started";
-  // What the running copy saved after the second one would have read it.
+  // The running copy saves as it plays; held still, only the second copy
+  // could write the file from here on.
   const fs::path profiles = mRoot / "xdg/Quillo/Ramparton/profiles.xml";
+  ASSERT_EQ(kill(first, SIGSTOP), 0);
+  // What the running copy saved after the second one would have read it.
   const std::string newer = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\" level=\"5\"/></Profiles>";
   std::ofstream(profiles, std::ios::binary | std::ios::trunc) << newer;
   struct stat before;
   ASSERT_EQ(stat(profiles.c_str(), &before), 0);
 
   EXPECT_EQ(Run({"--data_path", Data()}), 0);
+
   EXPECT_NE(Log().find("Another copy is running"), std::string::npos) << Log();
   struct stat after;
   ASSERT_EQ(stat(profiles.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "profiles.xml was replaced";
   EXPECT_EQ(Read(profiles), newer);
 
+  ASSERT_EQ(kill(first, SIGCONT), 0);
   ASSERT_EQ(kill(first, SIGTERM), 0);
   EXPECT_NE(WaitFor(first, std::chrono::seconds(5)), -1);
 }

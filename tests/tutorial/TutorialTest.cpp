@@ -105,6 +105,20 @@ const char* const kScript = R"(<?xml version="1.0" encoding="UTF-8"?>
 </tutorial>
 )";
 
+// One road from a spawn point to the goal, one spot, no waves.
+const char* const kLevel = R"(<map>
+  <li>td/data/levels/tutorial/ground.png</li>
+  <budget>100</budget>
+  <points>
+    <point id="1" x="0" y="300"><v name="spawn" value="1"/></point>
+    <point id="2" x="1000" y="300"><v name="goal" value="1"/></point>
+  </points>
+  <links><link sid="1" eid="2" anchor_x="500" anchor_y="300"/></links>
+  <spots><spot x="896" y="563"><v name="type" value="0"/></spot></spots>
+  <waves/>
+</map>
+)";
+
 // The skip button's hit area is its lower picture: x 600-720, y 250-296.
 const std::vector<Layer> kSkipFolder = {
     {"button/b4_over", 600, 250, 120, 46, 2},
@@ -159,6 +173,10 @@ class TutorialTest : public hud_test::HudTest {
 
   virtual void WriteData() {
     WriteFile("td/tutorial.xml", kScript);
+    // The smallest playable level for each level the lessons start.
+    for (const char* name : {"td/levels_normal/level_01_01.xml", "td/levels_normal/level_01_02.xml"}) {
+      WriteFile(name, kLevel);
+    }
     hud_test::WritePictureFolder("td/data/tutorial", kPictureFolder);
     hud_test::WritePictureFolder("td/data/tutorial/skip", kSkipFolder);
   }
@@ -323,10 +341,11 @@ TEST_F(TutorialTest, AStepPausesTheLevelBlocksTheInterfaceAndPausingHidesItUntil
 TEST_F(TutorialTest, CommandsReachTheLevelAndTheDropOverrideIsReadBackAtTheNextStart) {
   StartLevel(0, 1);
   const int gems = map->purse->gems;
+  const int money = map->purse->money;
   Event(L"wave_1_spawned_2");
   EXPECT_EQ(map->dropChanceOverride, 1.0f);
   EXPECT_EQ(map->purse->gems, gems + 7);
-  EXPECT_EQ(map->purse->money, 40);
+  EXPECT_EQ(map->purse->money, money + 40);
   EXPECT_EQ(map->hud->shopBlock, 1);
   EXPECT_EQ(map->progress->getTutorialParam(L"dropChanceOverride"), 1);
   // A start clears the game's restrictions, then reads the stored override.
