@@ -168,7 +168,7 @@ class DeterminismTest : public content_test::ContentTest {
     {
       render::Graphics g(&render);
       std::vector<TDFrameEntry*> front, upper;
-      host.waves.queueFrames(g, front, upper);
+      host.waves.queueFrames(&g, front, upper);
       for (std::vector<TDFrameEntry*>* list : {&front, &upper}) {
         for (TDFrameEntry* entry : *list) {
           if (entry->picture) {

@@ -236,5 +236,27 @@ TEST_F(UnitFramesTest, ATeleportedStraightWalkerWalksAgain) {
   EXPECT_TRUE(walkFrame);
 }
 
+TEST_F(UnitFramesTest, ADeathAnimationWithoutFrameRateEndsInsteadOfHoldingItsWave) {
+  host.table.records[0]->fps = 0.0f;
+  TDUnit* unit = spawn();
+  EXPECT_FLOAT_EQ(unit->animTime, 0.0f);
+  unit->damage(1000.0f);
+  for (int i = 0; i < 120 && unit->alive; ++i) unit->update(1.0f / 60.0f);
+  EXPECT_FALSE(unit->alive);
+  EXPECT_FALSE(unit->arrived);
+}
+
+TEST_F(UnitsTest, AStraightWalkerReachesTheGoalWithin50PixelsEvenWhenHeld) {
+  host.table.records[0]->straight = true;
+  TDUnit* unit = spawn();
+  ASSERT_EQ(unit->path, (Route{1, 3}));
+  unit->x = unit->drawX = 351.0f;
+  unit->speedReduction = 100.0f;
+  unit->update(0.01f);
+  EXPECT_FALSE(unit->alive);
+  EXPECT_TRUE(unit->arrived);
+  EXPECT_EQ(host.lives, 24.0f);
+}
+
 } // namespace
 } // namespace battletest

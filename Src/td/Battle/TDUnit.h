@@ -68,7 +68,7 @@ class TDUnit : public TDFollowTarget {
   void enterLink();
 
   // Drawing never changes the unit.
-  void draw(render::Graphics& graphics, std::vector<TDFrameEntry*>& front, std::vector<TDFrameEntry*>& upper) const;
+  void draw(render::Graphics* graphics, std::vector<TDFrameEntry*>& front, std::vector<TDFrameEntry*>& upper) const;
   void drawOverlay(render::Graphics& graphics) const;
   bool hitBox(UnitHitBox& out) const;
   bool containsPoint(float px, float py) const;

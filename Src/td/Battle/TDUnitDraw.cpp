@@ -78,16 +78,16 @@ bool TDUnit::containsPoint(float px, float py) const {
          py <= box.cy + box.h / 2.0f;
 }
 
-void TDUnit::draw(render::Graphics& graphics, std::vector<TDFrameEntry*>& front,
+void TDUnit::draw(render::Graphics* graphics, std::vector<TDFrameEntry*>& front,
                   std::vector<TDFrameEntry*>& upperList) const {
   const TDProto* record = proto();
   if (!record || !record->animSet || state == Dead) return;
   const AnimSet& set = *record->animSet;
   const float alpha = opacity * brightness;
   if (drawsPicture) {
-    if (set.picture) {
-      graphics.SetColor(1.0f, 1.0f, 1.0f, alpha);
-      auto param = graphics.DrawImage(set.picture.get()).Translate(math::Point2(drawX, drawY)).Scale(0.5f);
+    if (set.picture && graphics) {
+      graphics->SetColor(1.0f, 1.0f, 1.0f, alpha);
+      auto param = graphics->DrawImage(set.picture.get()).Translate(math::Point2(drawX, drawY)).Scale(0.5f);
       param->mAlignX = 2;
       param->mAlignY = 2;
     }
@@ -105,7 +105,7 @@ void TDUnit::draw(render::Graphics& graphics, std::vector<TDFrameEntry*>& front,
   entry->transform.Translate(-s * f.x, f.y);
   entry->transform.Translate(s * artWidth / 2.0f, -artHeight / 2.0f);
   entry->transform.Translate(drawX - s * (artWidth / 2.0f - bx), artHeight / 2.0f - by + drawY + fallOffset);
-  graphics.SetColor(1.0f, 1.0f, 1.0f, alpha);
+  if (graphics) graphics->SetColor(1.0f, 1.0f, 1.0f, alpha);
   entry->shader = host().mobShader();
   const uint32_t c = record->fillColor;
   entry->colour[0] = static_cast<float>((c >> 16) & 0xFF) / 255.0f;

@@ -301,7 +301,7 @@ void TDWaveManager::unitReachedGoal(TDUnit& unit) {
   if (lost) mHost->levelLost();
 }
 
-void TDWaveManager::queueFrames(render::Graphics& graphics, std::vector<TDFrameEntry*>& front,
+void TDWaveManager::queueFrames(render::Graphics* graphics, std::vector<TDFrameEntry*>& front,
                                 std::vector<TDFrameEntry*>& upper) const {
   for (const TDUnit* unit : units) unit->draw(graphics, front, upper);
 }

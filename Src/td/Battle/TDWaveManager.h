@@ -68,8 +68,9 @@ class TDWaveManager {
   TDUnit* unitAt(float x, float y) const;
 
   // Drawing: every unit's frame entries (new objects the lists' owner
-  // deletes), then the overlays. Neither changes a unit.
-  void queueFrames(render::Graphics& graphics, std::vector<TDFrameEntry*>& front,
+  // deletes), then the overlays. Neither changes a unit. Without a
+  // context, units whose state has no frames draw nothing.
+  void queueFrames(render::Graphics* graphics, std::vector<TDFrameEntry*>& front,
                    std::vector<TDFrameEntry*>& upper) const;
   void drawOverlays(render::Graphics& graphics) const;
   void drawWaveSchedule(render::Graphics& graphics) const;
