@@ -246,6 +246,45 @@ TEST_F(UnitFramesTest, ADeathAnimationWithoutFrameRateEndsInsteadOfHoldingItsWav
   EXPECT_FALSE(unit->arrived);
 }
 
+TEST_F(UnitsTest, ARaiserNearbyRaisesAKilledUnitWhereItFell) {
+  TDProto& raiser = host.addRecord(40);
+  raiser.raiseDead = true;
+  raiser.r = 50.0f;
+  host.addRecord(39);
+  TDUnit* victim = spawn();
+  TDUnit* shaman = spawn(40);
+  for (TDUnit* unit : {victim, shaman}) unit->update(0.2f);
+  victim->damage(1000.0f);
+  victim->update(0.01f); // dies
+  victim->update(0.01f); // no death frames: gone, and raised
+  EXPECT_FALSE(victim->alive);
+  ASSERT_EQ(host.waves.units.size(), 3u);
+  TDUnit* raised = host.waves.units.back();
+  EXPECT_EQ(raised->entry().unitKindId, 39);
+  EXPECT_EQ(raised->state, TDUnit::Special);
+  EXPECT_FLOAT_EQ(raised->x, victim->x);
+  EXPECT_EQ(shaman->state, TDUnit::Special);
+  // A raised unit is never raised again.
+  raised->damage(1000.0f);
+  raised->update(0.01f);
+  raised->update(0.01f);
+  EXPECT_EQ(host.waves.units.size(), 3u);
+}
+
+TEST_F(UnitsTest, AnExplodingUnitHurtsTheLivingAroundIt) {
+  host.table.records[0]->explodeStr = 30.0f;
+  host.table.records[0]->explodeRadius = 40.0f;
+  TDUnit* bomb = spawn();
+  TDUnit* near = spawn();
+  TDUnit* far = spawn();
+  bomb->x = 100.0f, near->x = 140.0f, far->x = 140.1f;
+  bomb->y = near->y = far->y = 100.0f;
+  bomb->damage(1000.0f);
+  bomb->update(0.01f);
+  EXPECT_FLOAT_EQ(near->health, 70.0f);
+  EXPECT_FLOAT_EQ(far->health, 100.0f);
+}
+
 TEST_F(UnitsTest, AStraightWalkerReachesTheGoalWithin50PixelsEvenWhenHeld) {
   host.table.records[0]->straight = true;
   TDUnit* unit = spawn();
