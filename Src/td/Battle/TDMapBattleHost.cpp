@@ -19,6 +19,8 @@ float TDMapBattleHost::enemyCostFactor() const { return mMap.enemyCostFactor; }
 float TDMapBattleHost::dropChanceOverride() const { return mMap.dropChanceOverride; }
 void TDMapBattleHost::levelWon() { mMap.onLevelWon(); }
 void TDMapBattleHost::levelLost() { mMap.onLevelLost(); }
+void TDMapBattleHost::refreshLives() { mMap.refreshHudTexts(); }
+void TDMapBattleHost::refreshWaveCounter() { mMap.refreshHudTexts(); }
 void TDMapBattleHost::tutorialEvent(const std::wstring& name) { mMap.tutorialEvent(name); }
 
 void TDMapBattleHost::playSound(const std::wstring& tag) { qz::SoundTags::Instance()->play(tag); }

@@ -17,6 +17,8 @@ class TDMapBattleHost : public BattleHost {
   float dropChanceOverride() const override;
   void levelWon() override;
   void levelLost() override;
+  void refreshLives() override;
+  void refreshWaveCounter() override;
   void tutorialEvent(const std::wstring& name) override;
   void playSound(const std::wstring& tag) override;
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;

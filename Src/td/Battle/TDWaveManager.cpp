@@ -118,18 +118,19 @@ void TDWaveManager::removeUnit(TDUnit* unit) {
 }
 
 void TDWaveManager::removeGoneUnits() {
+  // The list holds only the units that stay while the others are removed:
+  // whatever the clean-up looks at, it finds no unit being deleted.
+  std::vector<TDUnit*> gone;
   size_t kept = 0;
-  for (size_t i = 0; i < units.size(); ++i) {
-    TDUnit* unit = units[i];
+  for (TDUnit* unit : units) {
     if (unit->alive) {
       units[kept++] = unit;
-      continue;
+    } else {
+      gone.push_back(unit);
     }
-    // Out of the list first: the host's clean-up may look through it.
-    units[i] = nullptr;
-    removeUnit(unit);
   }
   units.resize(kept);
+  for (TDUnit* unit : gone) removeUnit(unit);
 }
 
 void TDWaveManager::update(float dt) {
