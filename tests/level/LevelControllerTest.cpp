@@ -10,6 +10,7 @@
 #include "Content/TDSpriteList.h"
 #include "Content/UpgradeTable.h"
 #include "Hud/HUD.h"
+#include "Hud/HUDWindow.h"
 #include "Level/LevelFile.h"
 #include "Level/LevelPurse.h"
 #include "Level/MapGraph.h"
@@ -171,7 +172,15 @@ TEST_F(LevelController, RestartKeepsOnlyTheGems) {
   map->lives = 4.0f;
   map->gameSpeed = 2.0f;
 
+  map->hud->pushWindow(new HUDWindow());
+  map->update(0.1f);
+  map->hud->pushWindow(new HUDWindow());
+  ASSERT_EQ(map->hud->windows().size(), 1u);
+
   map->restartLevel();
+  EXPECT_TRUE(map->hud->windows().empty());
+  map->update(0.1f);
+  EXPECT_TRUE(map->hud->windows().empty()) << "a window about to open went too";
   EXPECT_EQ(map->gameState, 0);
   EXPECT_EQ(map->gameSpeed, 1.0f);
   EXPECT_EQ(map->purse->money, startMoney);

@@ -64,3 +64,13 @@ void HUD::openSplashScreens() {
 }
 
 void HUD::resetSpellCooldowns() {}
+
+void HUD::clearWindows() {
+  while (!stack.empty()) {
+    HUDWindow* window = stack.front();
+    stack.erase(stack.begin());
+    delete window;
+  }
+  for (HUDWindow* window : pushed) delete window;
+  pushed.clear();
+}

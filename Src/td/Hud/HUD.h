@@ -25,6 +25,9 @@ class HUD : public HUDWindow {
   // owns it.
   void pushWindow(HUDWindow* window);
   const std::vector<HUDWindow*>& windows() const { return stack; }
+  // Every window deleted, the bottom one first, and the ones about to be
+  // pushed too; onClose is not called.
+  void clearWindows();
 
   // The splash sequence, GameState 12.
   void openSplashScreens();

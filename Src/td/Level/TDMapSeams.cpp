@@ -33,7 +33,7 @@ void TDMap::initLevelUI() {}
 void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
 void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
-void TDMap::clearHudWindows() {}
+void TDMap::clearHudWindows() { hud->clearWindows(); }
 void TDMap::refreshHudTexts() {}
 void TDMap::refreshCoins() {}
 void TDMap::refreshCrystals() {}
