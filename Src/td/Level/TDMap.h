@@ -34,6 +34,7 @@ class PlayerProgress;
 class RadialMenu;
 class SpotSpriteSet;
 class TDBulletsManager;
+class TDMapBattleHost;
 class TDEmitter;
 class TDFloatingTexts;
 class TDFrameEntry;
@@ -169,6 +170,8 @@ class TDMap : public ProgressHost, public PurseHost {
   LevelPurse* purse = nullptr;
   HUD* hud = nullptr;
   TDWaveManager* waveManager = nullptr;
+  // What the waves and units reach of the controller.
+  TDMapBattleHost* battleHost = nullptr;
   TDBulletsManager* bulletManager = nullptr;
   // The points, links, spots and the units' paths (pathCache) of the level.
   LevelMap levelMap;
@@ -202,6 +205,7 @@ class TDMap : public ProgressHost, public PurseHost {
   std::vector<TDFrameEntry*> drawListUnits;
 
  private:
+  friend class TDMapBattleHost;
   // Level objects of a restart, users before what they use.
   void clearLevelObjects();
   void leaveToLevelSelect();

@@ -5,12 +5,24 @@
 // and does nothing until the part it reaches exists.
 #include "Level/TDMap.h"
 
+#include "Battle/TDMapBattleHost.h"
+#include "Battle/TDUnit.h"
+#include "Battle/TDWaveManager.h"
+
 #include "Hud/HUD.h"
 #include "Level/LevelMap.h"
 
 // Construction and teardown of the battle's managers and lists.
-void TDMap::createBattle() {}
-void TDMap::deleteBattle() {}
+void TDMap::createBattle() {
+  battleHost = new TDMapBattleHost(*this);
+  waveManager = new TDWaveManager(*battleHost);
+}
+void TDMap::deleteBattle() {
+  delete waveManager;
+  waveManager = nullptr;
+  delete battleHost;
+  battleHost = nullptr;
+}
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
@@ -40,15 +52,23 @@ void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
 void TDMap::deleteDroppedGems() {}
-void TDMap::resetWaves() {}
+void TDMap::resetWaves() {
+  if (!waveManager) return;
+  waveManager->waveClock = 0.0f;
+  waveManager->reset();
+  waveManager->nextWaveIndex = 0;
+}
 void TDMap::deleteWaveHints() {}
-void TDMap::deleteUnits() {}
+void TDMap::deleteUnits() {
+  selectedUnit = nullptr;
+  if (waveManager) waveManager->clearUnits();
+}
 void TDMap::deleteTowers() {}
 void TDMap::deleteModifiers() {}
 void TDMap::deleteBullets() {}
 void TDMap::deleteAmbient() {}
 void TDMap::deleteBeams() {}
-void TDMap::loadWaves(const tinyxml2::XMLElement* waves) {}
+void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
@@ -56,13 +76,20 @@ void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t to
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
 // bullets and waves in their order.
-void TDMap::updateSelectedUnit() {}
+void TDMap::updateSelectedUnit() {
+  if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
+}
 void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
-void TDMap::updateBattle(float step) {}
-void TDMap::queueBattleFrames() {}
-void TDMap::drawBattleOverlays(render::Graphics& graphics) {}
+void TDMap::updateBattle(float step) {
+  waveManager->updateUnitModifiers(step);
+  waveManager->updateUnits(step);
+  waveManager->update(step);
+  waveManager->endFrame();
+}
+void TDMap::queueBattleFrames() { waveManager->queueFrames(nullptr, drawListFront, drawListUnits); }
+void TDMap::drawBattleOverlays(render::Graphics& graphics) { waveManager->drawOverlays(graphics); }
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
 void TDMap::drawWaveHintFrames() {}
 void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
@@ -70,5 +97,5 @@ void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
 void TDMap::drawDebugTowers(render::Graphics& graphics) {}
 void TDMap::drawBullets(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
-void TDMap::drawWaveSchedule(render::Graphics& graphics) {}
+void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 

@@ -1,0 +1,101 @@
+#pragma once
+// What the waves and units need of the level controller. The controller
+// implements it (or an adapter over it does); tests implement it with a
+// bare level. Every service but the level's own data may be left out.
+#include <string>
+
+namespace render {
+class Font;
+class Image;
+class ShaderTextured;
+} // namespace render
+
+class LevelMap;
+class LevelPurse;
+class TDModifier;
+class TDPoint;
+class TDProto;
+class TDProtoTable;
+class TDTower;
+class TDUnit;
+
+// The list a started particle effect joins.
+enum class BattleEffectList { Hit, Top };
+
+// The innate abilities of a unit kind, in the order they are given.
+enum class UnitAbility { Haste, InvisibleArea, Invisible, Regen, Healer, Summon };
+
+// The effects a tower tier's hit puts on a unit or on the level.
+enum class HitEffect { Teleport, Dot, Stun, Hold, FireSplash, Splash };
+
+// One bullet's hit as the unit reads it: the tower tier the bullet carries,
+// the tower (for stacking, may be null), the tower's boost "strength", its
+// spot's "damage_mult" and where the bullet is.
+struct BulletHit {
+  const TDProto* tier = nullptr;
+  TDTower* tower = nullptr;
+  float boostStrength = 0.0f;
+  float spotDamage = 0.0f;
+  float x = 0.0f, y = 0.0f;
+};
+
+class BattleHost {
+ public:
+  virtual ~BattleHost() = default;
+
+  // The level's own data.
+  virtual LevelMap& battleMap() = 0;
+  virtual const TDProtoTable* battleRecords() const = 0;
+  virtual LevelPurse& battlePurse() = 0;
+  virtual float& battleLives() = 0;
+  virtual int battleMode() const = 0;
+  // The "enemyCost" upgrade / 100 and the tutorial's gem-drop override.
+  virtual float enemyCostFactor() const { return 0.0f; }
+  virtual float dropChanceOverride() const { return 0.0f; }
+
+  // What the battle tells the rest of the game.
+  virtual void levelWon() {}
+  virtual void levelLost() {}
+  virtual void refreshLives() {}
+  virtual void refreshWaveCounter() {}
+  virtual void tutorialEvent(const std::wstring& name) { (void)name; }
+  virtual void playSound(const std::wstring& tag) { (void)tag; }
+  virtual void startEffect(BattleEffectList list, const std::string& name, float x, float y) {
+    (void)list, (void)name, (void)x, (void)y;
+  }
+  virtual void floatingText(float x, float y, int kind, const std::wstring& text) {
+    (void)x, (void)y, (void)kind, (void)text;
+  }
+  // The wave hints: cleared once their end time has come, one per running
+  // wave's spawn point, and the time the next spawn is due.
+  virtual void clearWaveHintsDue(float waveClock) { (void)waveClock; }
+  virtual void addWaveHint(const TDPoint* point) { (void)point; }
+  virtual void setWaveHintsEnd(float time) { (void)time; }
+  // A killed unit's gem (the roll is the wave manager's).
+  virtual void dropGem(TDUnit& unit) { (void)unit; }
+  // The gold towers' share factor of the unit's kill reward.
+  virtual float goldTowerBonus(const TDUnit& unit) { return (void)unit, 0.0f; }
+  // A unit is about to be deleted: the selection, bullets and towers let
+  // go of it.
+  virtual void forgetUnit(TDUnit& unit) { (void)unit; }
+  // Effect makers; null where the kind is not part of the game yet. A hit
+  // effect of the level (fire splash, splash) joins the level's list in
+  // the host and gives null.
+  virtual TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) {
+    return (void)kind, (void)unit, (void)period, nullptr;
+  }
+  virtual TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) {
+    return (void)kind, (void)unit, (void)hit, nullptr;
+  }
+
+  // Drawing.
+  virtual render::ShaderTextured* mobShader() { return nullptr; }
+  // Owned by the caller; null when it cannot be loaded.
+  virtual render::Image* loadShadow(const std::wstring& path) { return (void)path, nullptr; }
+  virtual const render::Image* healthBarPicture() { return nullptr; }
+  virtual render::Font* debugFont() { return nullptr; }
+  virtual bool debugRadii() const { return false; }
+  virtual float mapScale() const { return 1.0f; }
+  virtual float mapOffsetX() const { return 0.0f; }
+  virtual float mapOffsetY() const { return 0.0f; }
+};

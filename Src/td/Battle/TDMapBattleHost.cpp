@@ -1,0 +1,70 @@
+#include "Battle/TDMapBattleHost.h"
+
+#include "App/Game.h"
+#include "Battle/TDFloatingTexts.h"
+#include "Content/AnimSet.h"
+#include "Content/SoundTags.h"
+#include "Content/TDEmitter.h"
+#include "Content/TDResources.h"
+#include "Level/TDMap.h"
+#include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Render/ParticleEmitter.h"
+
+LevelMap& TDMapBattleHost::battleMap() { return mMap.levelMap; }
+const TDProtoTable* TDMapBattleHost::battleRecords() const { return mMap.protoTable; }
+LevelPurse& TDMapBattleHost::battlePurse() { return *mMap.purse; }
+float& TDMapBattleHost::battleLives() { return mMap.lives; }
+int TDMapBattleHost::battleMode() const { return mMap.mode; }
+float TDMapBattleHost::enemyCostFactor() const { return mMap.enemyCostFactor; }
+float TDMapBattleHost::dropChanceOverride() const { return mMap.dropChanceOverride; }
+void TDMapBattleHost::levelWon() { mMap.onLevelWon(); }
+void TDMapBattleHost::levelLost() { mMap.onLevelLost(); }
+void TDMapBattleHost::refreshLives() { mMap.refreshHudTexts(); }
+void TDMapBattleHost::refreshWaveCounter() { mMap.refreshHudTexts(); }
+void TDMapBattleHost::tutorialEvent(const std::wstring& name) { mMap.tutorialEvent(name); }
+
+void TDMapBattleHost::playSound(const std::wstring& tag) { qz::SoundTags::Instance()->play(tag); }
+
+void TDMapBattleHost::startEffect(BattleEffectList list, const std::string& name, float x, float y) {
+  auto* effect = new TDEmitter(name);
+  if (effect->emitter) {
+    effect->emitter->SetPosition(math::Point2(x, y), 1);
+    if (list == BattleEffectList::Hit) effect->emitter->SetLoopMode(0);
+    effect->emitter->SetState(render::ParticlePlaying);
+  }
+  (list == BattleEffectList::Hit ? mMap.hitEffects : mMap.topEffects).push_back(effect);
+}
+
+void TDMapBattleHost::floatingText(float x, float y, int kind, const std::wstring& text) {
+  if (!mMap.floatingTexts) return;
+  if (TDFloatingText* item = mMap.floatingTexts->add(x, y, kind)) item->text = text;
+}
+
+void TDMapBattleHost::forgetUnit(TDUnit& unit) {
+  if (mMap.selectedUnit == &unit) mMap.selectedUnit = nullptr;
+}
+
+render::ShaderTextured* TDMapBattleHost::mobShader() {
+  Game* game = Game::instance();
+  return game && game->mobShader() ? game->mobShader().Get() : nullptr;
+}
+
+render::Image* TDMapBattleHost::loadShadow(const std::wstring& path) {
+  Game* game = Game::instance();
+  return game ? game->LoadImage(path) : nullptr;
+}
+
+const render::Image* TDMapBattleHost::healthBarPicture() {
+  AnimSet* set = TDResources::Instance()->findSet(L"td/ui");
+  const TDFrameEntry* frame = set ? set->findFrame(L"ui/bar", "") : nullptr;
+  return frame ? frame->picture : nullptr;
+}
+
+render::Font* TDMapBattleHost::debugFont() {
+  return mMap.floatingTexts && mMap.floatingTexts->font ? mMap.floatingTexts->font.Get() : nullptr;
+}
+
+bool TDMapBattleHost::debugRadii() const { return mMap.debugRadii; }
+float TDMapBattleHost::mapScale() const { return mMap.mapScale; }
+float TDMapBattleHost::mapOffsetX() const { return mMap.mapOffset.x; }
+float TDMapBattleHost::mapOffsetY() const { return mMap.mapOffset.y; }

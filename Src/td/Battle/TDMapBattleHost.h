@@ -1,0 +1,38 @@
+#pragma once
+// The level controller as the waves and units see it.
+#include "Battle/BattleHost.h"
+
+class TDMap;
+
+class TDMapBattleHost : public BattleHost {
+ public:
+  explicit TDMapBattleHost(TDMap& map) : mMap(map) {}
+
+  LevelMap& battleMap() override;
+  const TDProtoTable* battleRecords() const override;
+  LevelPurse& battlePurse() override;
+  float& battleLives() override;
+  int battleMode() const override;
+  float enemyCostFactor() const override;
+  float dropChanceOverride() const override;
+  void levelWon() override;
+  void levelLost() override;
+  void refreshLives() override;
+  void refreshWaveCounter() override;
+  void tutorialEvent(const std::wstring& name) override;
+  void playSound(const std::wstring& tag) override;
+  void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
+  void floatingText(float x, float y, int kind, const std::wstring& text) override;
+  void forgetUnit(TDUnit& unit) override;
+  render::ShaderTextured* mobShader() override;
+  render::Image* loadShadow(const std::wstring& path) override;
+  const render::Image* healthBarPicture() override;
+  render::Font* debugFont() override;
+  bool debugRadii() const override;
+  float mapScale() const override;
+  float mapOffsetX() const override;
+  float mapOffsetY() const override;
+
+ private:
+  TDMap& mMap;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// A bare level for the waves and units: points and links made by code, unit
+// records made by code, the purse and lives, and a host that records what
+// the battle tells the game.
+#include "Battle/BattleHost.h"
+#include "Battle/TDWaveManager.h"
+#include "Level/LevelMap.h"
+#include "Level/LevelPurse.h"
+#include "Level/TDProto.h"
+#include "Level/TDProtoTable.h"
+
+#include <tinyxml2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace battletest {
+
+class TestHost : public BattleHost {
+ public:
+  TestHost();
+  ~TestHost() override;
+
+  LevelMap& battleMap() override { return map; }
+  const TDProtoTable* battleRecords() const override { return &table; }
+  LevelPurse& battlePurse() override { return purse; }
+  float& battleLives() override { return lives; }
+  int battleMode() const override { return mode; }
+  float enemyCostFactor() const override { return enemyCost; }
+  float dropChanceOverride() const override { return dropOverride; }
+  void levelWon() override { ++wonCount; }
+  void levelLost() override { ++lostCount; }
+  void tutorialEvent(const std::wstring& name) override { events.push_back(name); }
+  void playSound(const std::wstring& tag) override { sounds.push_back(tag); }
+  void dropGem(TDUnit&) override { ++gems; }
+  float goldTowerBonus(const TDUnit&) override { return goldBonus; }
+  const render::Image* healthBarPicture() override { return bar; }
+
+  // A point of the map; spawn and goal flags as named values.
+  void addPoint(int32_t id, float x, float y, const char* flag = nullptr);
+  // A straight link (anchor at the midpoint).
+  void addLink(int32_t a, int32_t b);
+  // Indexes the roads; call after the last point and link.
+  void finishMap() { map.roads.build(map.points, map.links); }
+  TDProto& addRecord(int32_t id);
+  // Loads the waves from "<waves ...>...</waves>".
+  void loadWaves(const std::string& xml);
+  bool hasEvent(const std::wstring& name) const;
+
+  LevelMap map;
+  TDProtoTable table{nullptr};
+  LevelPurse purse;
+  float lives = 25.0f;
+  int mode = 1;
+  float enemyCost = 0.0f;
+  float dropOverride = 0.0f;
+  float goldBonus = 0.0f;
+  int wonCount = 0;
+  int lostCount = 0;
+  int gems = 0;
+  const render::Image* bar = nullptr;
+  std::vector<std::wstring> events;
+  std::vector<std::wstring> sounds;
+  TDWaveManager waves{*this};
+  tinyxml2::XMLDocument doc;
+};
+
+// One level step in the level controller's order.
+void step(TestHost& host, float dt);
+
+} // namespace battletest
