@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ namespace fs = std::filesystem;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+bool EndsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A rectangle a screen reads without a picture.
+bool IsPlace(const std::wstring& name) {
+  return name.rfind(L"text/", 0) == 0 || (name.rfind(L"button/", 0) == 0 && (EndsWith(name, L"/pos") || EndsWith(name, L"/label")));
+}
 
 class ArtFolders : public testsupport::DemoDataTest {
  protected:
@@ -75,8 +85,9 @@ TEST_F(ArtFolders, EveryFolderPictureDecodesAtItsRectangleSize) {
     ++folders;
     for (size_t i = 0; i < folder->ImageCount(); ++i) {
       const base::ImageInfo* record = folder->GetImage(i);
-      // Areas and points of exported Photoshop samples have no picture file.
-      if (record->mName.find(L'|') != std::wstring::npos || record->mIsAtlas) continue;
+      // Areas and points of exported Photoshop samples, text places and
+      // hover-button areas have no picture file.
+      if (record->mName.find(L'|') != std::wstring::npos || record->mIsAtlas || IsPlace(record->mName)) continue;
       SCOPED_TRACE(Narrow(record->mName));
       std::unique_ptr<render::Image> image(mRender.LoadImage(record->mName, folder.get()));
       ASSERT_NE(image, nullptr);
@@ -263,6 +274,123 @@ TEST_F(ArtFolders, EffectSetsHaveRootFramesAndAShotPoint) {
   fireball->ListImages(L"shot", false, shot, false);
   EXPECT_EQ(fire.size(), 4u);
   EXPECT_EQ(shot.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::wstring> Listed(file::ImageContainer& folder, const std::string& group, bool recursive = false) {
+  file::FileList list;
+  folder.ListImages(Wide(group), recursive, list, true);
+  return list;
+}
+
+std::vector<std::wstring> Groups(file::ImageContainer& folder, const std::string& group) {
+  file::FileList list;
+  folder.ListGroups(Wide(group), list, true);
+  return list;
+}
+
+using Names = std::vector<std::wstring>;
+
+TEST_F(ArtFolders, TheHudHoldsItsButtonsSpellSlotsAndCounters) {
+  auto ui = Open("td/ui");
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(Listed(*ui, "button"), (Names{L"pause_btn", L"pause_btn_ac", L"play_btn", L"play_btn_ac", L"speed_btn",
+                                          L"speed_btn_ac", L"options_btn", L"options_btn_ac"}));
+  EXPECT_TRUE(Groups(*ui, "button").empty());
+  const Names slots = Listed(*ui, "spell");
+  ASSERT_EQ(slots.size(), 5u);
+  // Listed left to right, named like no play-state click.
+  for (size_t i = 1; i < slots.size(); ++i) {
+    EXPECT_LT(ui->FindImage(L"spell/" + slots[i - 1])->mRect.x, ui->FindImage(L"spell/" + slots[i])->mRect.x);
+  }
+  for (const std::wstring& slot : slots) EXPECT_EQ(slot.find(L"btn"), std::wstring::npos);
+  EXPECT_EQ(Listed(*ui, "text"), (Names{L"coins", L"crystals", L"mana", L"waves"}));
+}
+
+TEST_F(ArtFolders, TheDialogBoxHasItsFieldTextsAndCancelBeforeOk) {
+  auto mm = Open("td/data/mm");
+  ASSERT_NE(mm, nullptr);
+  EXPECT_EQ(Groups(*mm, "button"), (Names{L"b1_cancel", L"b1_ok"}));
+  for (const char* name : {"input", "back", "box", "button/b1_normal", "button/b1_over", "button/b1_ok/pos",
+                           "button/b1_cancel/pos", "button/b1_ok/label"}) {
+    EXPECT_NE(mm->FindImage(Wide(name)), nullptr) << name;
+  }
+  EXPECT_EQ(Listed(*mm, "text"), (Names{L"caption", L"message"}));
+  // A message shows "ok" alone, 120 px right of its place: centred on the box.
+  const math::RectF ok = mm->FindImage(L"button/b1_ok/pos")->mRect;
+  const math::RectF box = mm->FindImage(L"box")->mRect;
+  EXPECT_NEAR(ok.x + 120 + ok.width / 2, box.x + box.width / 2, 8.0f);
+}
+
+TEST_F(ArtFolders, TheProfilesScreenHasTwoTextsBeforeItsFiveSlots) {
+  auto profiles = Open("td/data/profiles");
+  ASSERT_NE(profiles, nullptr);
+  Names texts = Listed(*profiles, "text");
+  std::sort(texts.begin(), texts.end());
+  ASSERT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts[0], L"caption");
+  EXPECT_LT(texts[1], L"profile1");
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(texts[static_cast<size_t>(n + 1)], L"profile" + std::to_wstring(n));
+  EXPECT_EQ(texts[7], L"select");
+  Names clicks;
+  for (const std::wstring& group : Groups(*profiles, "button")) {
+    EXPECT_NE(profiles->FindImage(L"button/" + group + L"/pos"), nullptr) << Narrow(group);
+    clicks.push_back(group.substr(group.find(L'_') + 1));
+  }
+  std::sort(clicks.begin(), clicks.end());
+  EXPECT_EQ(clicks, (Names{L"back", L"confirm", L"create", L"delete", L"p1", L"p2", L"p3", L"p4", L"p5", L"rename"}));
+}
+
+TEST_F(ArtFolders, TheMainMenuKeepsItsButtonsAboveTheProfilesStrip) {
+  auto menu = Open("td/main_menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(menu->FindImage(L"en"), nullptr);
+  EXPECT_EQ(Listed(*menu, "text"), Names{L"greet"});
+  Names clicks;
+  for (const std::wstring& group : Groups(*menu, "button")) {
+    const base::ImageInfo* pos = menu->FindImage(L"button/" + group + L"/pos");
+    ASSERT_NE(pos, nullptr) << Narrow(group);
+    EXPECT_LT(pos->mRect.y + pos->mRect.height, 721.0f) << Narrow(group);
+    clicks.push_back(group.substr(group.find(L'_') + 1));
+  }
+  std::sort(clicks.begin(), clicks.end());
+  EXPECT_EQ(clicks, (Names{L"cloze", L"options", L"play", L"shop"}));
+  const base::ImageInfo* strip = menu->FindImage(L"profile_strip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_GE(strip->mRect.y, 721.0f);
+}
+
+TEST_F(ArtFolders, TheSplashListsItsLogosOnTwoLinesOneEndingInCrLf) {
+  std::ifstream in("logo/logo.ini", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  for (const char* logo : {"logo/quillo", "logo/ostrane", "logo/ramparton"}) {
+    std::unique_ptr<render::Image> image(mRender.LoadImage(Wide(logo)));
+    ASSERT_NE(image, nullptr) << logo;
+    EXPECT_EQ(image->Width(), 1024);
+  }
+}
+
+TEST_F(ArtFolders, EveryHoverButtonLabelAndScreenTextHasAString) {
+  std::ifstream in("td/strings.csv", std::ios::binary);
+  std::vector<std::string> keys;
+  for (std::string line; std::getline(in, line);) keys.push_back(line.substr(0, line.find(';')));
+  auto has = [&](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+  for (const char* path : {"td/data/mm", "td/data/profiles", "td/main_menu"}) {
+    auto folder = Open(path);
+    ASSERT_NE(folder, nullptr) << path;
+    for (const std::wstring& group : Groups(*folder, "button")) EXPECT_TRUE(has(Narrow(group))) << Narrow(group);
+  }
+  for (const char* key : {"greet_1", "greet_2", "unnamed_player", "default_player", "profile_edit_caption",
+                          "profile_delete_caption", "profile_delete_message", "tutorial_skip_caption",
+                          "tutorial_skip_message", "profiles_caption", "profiles_select", "empty_profile",
+                          "profiles_error", "profiles_maxcount", "game_wave"}) {
+    EXPECT_TRUE(has(key)) << key;
+  }
 }
 
 } // namespace

@@ -46,8 +46,16 @@ const std::vector<Text> kTexts = {
     {"b1_create", "New"},
     {"b1_rename", "Rename"},
     {"b1_delete", "Delete"},
+    {"b3_delete", "Delete"},
     {"b1_confirm", "Done"},
+    {"b2_confirm", "Done"},
     {"b1_back", "Back"},
+    // The current-profile plates; the screen writes the profile's name over them.
+    {"sel_p1", "- empty -"},
+    {"sel_p2", "- empty -"},
+    {"sel_p3", "- empty -"},
+    {"sel_p4", "- empty -"},
+    {"sel_p5", "- empty -"},
 
     // Dialogs and messages.
     {"b1_ok", "OK"},

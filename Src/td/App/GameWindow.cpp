@@ -35,6 +35,7 @@ GameWindow::FontHandle loadFont(const std::wstring& path, render::Render* render
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
+  const HUDWindow::TeardownScope teardown;
   for (HUDWindow* window : closedOverlays) delete window;
   delete confirmationOverlay;
   delete bannerOverlay;

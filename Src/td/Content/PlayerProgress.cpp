@@ -110,6 +110,75 @@ void PlayerProgress::refreshProfileList() {
   mCurrentName = names.size() == 1 ? std::wstring() : store->CurrentName();
 }
 
+namespace {
+
+// The default player's profile is the store's first.
+bool isDefaultProfile(const file::Profiles& store) {
+  const std::vector<std::wstring> names = store.Names();
+  return !names.empty() && store.Current() && names.front() == store.CurrentName();
+}
+
+} // namespace
+
+void PlayerProgress::selectProfile(const std::wstring& name) {
+  mCurrentName = name;
+  file::Profiles::Instance()->Select(name);
+  profile();
+  mUpgradeCache.clear();
+  save();
+  if (mHost) mHost->profileSelected(*this);
+  refreshProfileList();
+}
+
+bool PlayerProgress::selectNamedProfile(int number) {
+  if (number < 1 || number > static_cast<int>(mProfileNames.size())) return false;
+  const std::wstring name = mProfileNames[static_cast<size_t>(number - 1)];
+  selectProfile(name);
+  return true;
+}
+
+void PlayerProgress::createProfile(const std::wstring& name) {
+  selectProfile(name);
+  ensureStructure();
+  save();
+}
+
+bool PlayerProgress::renameProfile(const std::wstring& name) {
+  file::Profiles* store = file::Profiles::Instance();
+  profile();
+  const std::vector<std::wstring> names = store->Names();
+  if (name.empty() || isDefaultProfile(*store) ||
+      (name != store->CurrentName() && std::find(names.begin(), names.end(), name) != names.end())) {
+    return false;
+  }
+  store->RenameCurrent(name);
+  store->Select(name);
+  profile();
+  save();
+  refreshProfileList();
+  return true;
+}
+
+void PlayerProgress::deleteProfile() {
+  file::Profiles* store = file::Profiles::Instance();
+  profile();
+  // The default profile stays first: deleting it would turn the next
+  // named profile into the hidden default one.
+  if (mCurrentName.empty() || isDefaultProfile(*store)) {
+    selectProfile(store->CurrentName());
+    return;
+  }
+  store->Delete(mCurrentName);
+  const std::vector<std::wstring> names = store->Names();
+  if (names.size() < 2) {
+    selectProfile(store->CurrentName());
+    mCurrentName.clear();
+  } else {
+    selectProfile(names[1]);
+  }
+  refreshProfileList();
+}
+
 // ---- levels
 
 XMLElement* PlayerProgress::levelElement(int episode, int level, int mode) {

@@ -83,6 +83,24 @@ class PlayerProgress {
   void ensureStructure();
   // The shown names: every profile but the first (the unnamed default one).
   void refreshProfileList();
+
+  // Profiles. The store's first profile is the unnamed default player: it
+  // is never listed, renamed or deleted.
+  // Makes the profile of that name current (the store creates it when it
+  // has none), saves, and lets the host follow it: the level's gems and
+  // mode, the tutorial, the screen mode.
+  void selectProfile(const std::wstring& name);
+  // The N-th named profile, from 1, in list order; false when there is none.
+  bool selectNamedProfile(int number);
+  // Selects (creates) the profile and gives it the basic structure.
+  void createProfile(const std::wstring& name);
+  // The current profile takes the name. Refused (false, nothing changes)
+  // for an empty name, a name another profile has, or the default profile.
+  bool renameProfile(const std::wstring& name);
+  // Deletes the current named profile and selects the first named one
+  // left, else the default one. With the default profile current nothing
+  // is deleted and the store's current profile is selected again.
+  void deleteProfile();
   const std::vector<std::wstring>& profileNames() const { return mProfileNames; }
   const std::wstring& currentName() const { return mCurrentName; }
 

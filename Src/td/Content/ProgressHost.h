@@ -4,6 +4,8 @@
 // interface so the record can live (and be tested) without a level.
 #include <vector>
 
+class PlayerProgress;
+
 class ProgressHost {
  public:
   virtual ~ProgressHost() = default;
@@ -16,4 +18,7 @@ class ProgressHost {
   virtual bool isEpisodeAvailable(int episode) const = 0;
   // Every upgrade of the upgrade table, in table order.
   virtual std::vector<int> upgradeIds() const = 0;
+  // The current profile changed: the level's gems and mode, the tutorial
+  // and the screen mode follow the record's new profile.
+  virtual void profileSelected(PlayerProgress& progress) {}
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 HUD::~HUD() {
+  const TeardownScope teardown;
   for (HUDWindow* window : pushed) delete window;
   for (HUDWindow* window : stack) delete window;
 }

@@ -6,6 +6,8 @@
 #include "Hud/HUD.h"
 #include "Level/LevelPurse.h"
 
+#include "Ostrane/Framework/GameWindow.h"
+
 TDMap::TDMap() {
   qz::SoundTags::Instance()->load(L"td/sounds_sheet.csv");
   purse = new LevelPurse();
@@ -23,6 +25,13 @@ TDMap::~TDMap() {
     qz::SoundTags::Instance()->setProgress(nullptr);
   }
   delete progress;
+}
+
+void TDMap::profileSelected(PlayerProgress& record) {
+  purse->gems = record.getGems();
+  mode = record.getMode();
+  Game* game = Game::instance();
+  if (game && game->Window() && game->Window()->IsWindowed() == record.isFullscreen()) game->SwitchScreenMode();
 }
 
 void TDMap::update(float dt) { hud->update(dt); }

@@ -47,6 +47,9 @@ class TDMap : public ProgressHost {
   int levelCount(int episode, bool hardcore) const override { return 0; }
   bool isEpisodeAvailable(int episode) const override { return false; }
   std::vector<int> upgradeIds() const override { return {}; }
+  // The purse's gems and the mode from the new profile; the window or full
+  // screen it keeps.
+  void profileSelected(PlayerProgress& record) override;
 
   int gameState = -1;
   float gameSpeed = 1.0f;

@@ -19,3 +19,10 @@ void deleteAll(std::vector<T*>& list) {
   doomed.swap(list);
   for (T* element : doomed) delete element;
 }
+
+// The owned lists of buttons and the level's objects, deleted through their
+// virtual destructors.
+template <class T>
+void deleteOwnedList(std::vector<T*>& list) {
+  deleteAll(list);
+}

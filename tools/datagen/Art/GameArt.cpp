@@ -8,6 +8,7 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteTowerArt(tree);
   art::WriteUiPartsArt(tree);
   art::WriteEffectArt(tree);
+  art::WriteHudScreensArt(tree);
 }
 
 } // namespace datagen

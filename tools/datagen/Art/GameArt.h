@@ -13,6 +13,7 @@ void WriteUnitArt(const DataTree& tree);    // "td/units/t1units" ... "t3units"
 void WriteUiPartsArt(const DataTree& tree);  // "td/data/ui_parts", spot and spell icons
 void WriteEffectArt(const DataTree& tree);   // hit, state, spell and bullet sets, the gem
 void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "cannon", "support"
+void WriteHudScreensArt(const DataTree& tree);  // "td/ui", "td/data/mm", "td/data/profiles", "td/main_menu", "logo/"
 } // namespace art
 
 } // namespace datagen

@@ -34,6 +34,11 @@ void PictureFolder::AddPoint(const std::string& name, int x, int y) {
   mLayers.push_back(Layer{name, x, y, 1, 1, 255});
 }
 
+void PictureFolder::AddPlace(const std::string& name, int x, int y, int width, int height) {
+  std::lock_guard<std::mutex> hold(mLock);
+  mLayers.push_back(Layer{name, x, y, width, height, 255});
+}
+
 void PictureFolder::Finish() {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layers>\n";
   const size_t count = mLayers.size();

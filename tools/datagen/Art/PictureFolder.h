@@ -20,6 +20,9 @@ class PictureFolder {
   void Add(const std::string& name, int x, int y, const Canvas& picture, int opacity = 255);
   // A 1 x 1 clear picture whose corner marks a point (a base or shot point).
   void AddPoint(const std::string& name, int x, int y);
+  // A rectangle listed without a picture: a text place, a button's "pos"
+  // or "label" area.
+  void AddPlace(const std::string& name, int x, int y, int width, int height);
   // Writes "layers.xml"; the first layer added is the top one.
   void Finish();
 
