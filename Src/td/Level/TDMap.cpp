@@ -36,11 +36,11 @@ void TDMap::profileSelected(PlayerProgress& record) {
 
 void TDMap::update(float dt) { hud->update(dt); }
 
-void TDMap::draw(render::Graphics* graphics) { hud->draw(graphics); }
-
-void TDMap::onMouseDown(int x, int y) { hud->onMouseDown(x, y); }
-
-void TDMap::onMouseUp(int x, int y) { hud->onMouseUp(x, y); }
+void TDMap::draw(render::Graphics* graphics) {
+  hud->draw(graphics);
+  hud->drawWindows(graphics, 0);
+  hud->drawWindows(graphics, 1);
+}
 
 void TDMap::onMouseMove(int x, int y) { hud->onMouseMove(x, y); }
 
@@ -48,12 +48,15 @@ void TDMap::onWheel(int delta) { hud->onWheel(delta); }
 
 void TDMap::loadSheets() {}
 
+void TDMap::startLevel() { restartLevel(); }
+
 void TDMap::restartLevel() {
   gameState = 3;
   gameSpeed = 0.0f;
   if (Game* game = Game::instance()) game->drawLoadingScreen();
   purse->reset();
   hud->resetSpellCooldowns();
+  hud->clearWindows();
   lives = maxLives = mode == 3 ? 1.0f : 25.0f;
   gameSpeed = 1.0f;
   gameState = 0;

@@ -4,6 +4,7 @@
 // once and owns it for the whole run.
 #include "Content/ProgressHost.h"
 
+#include <string>
 #include <vector>
 
 namespace render {
@@ -11,6 +12,7 @@ class Graphics;
 }
 
 class HUD;
+class HUDSpellButton;
 class LevelPurse;
 class PlayerProgress;
 
@@ -25,13 +27,18 @@ class TDMap : public ProgressHost {
   void update(float dt);
   void draw(render::Graphics* graphics);
 
+  // The press handler (TDMapInput.cpp).
   void onMouseDown(int x, int y);
+  // The screen-flow dispatcher: acts on the name under a release by
+  // gameState (TDMapFlow.cpp).
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
 
   // Reads the definition sheets.
   void loadSheets();
+  // The level of episode, level and mode.
+  void startLevel();
   // Rebuilds the level in place; the loading picture shows meanwhile.
   void restartLevel();
   void onLevelWon();
@@ -62,7 +69,19 @@ class TDMap : public ProgressHost {
   bool debugWaves = false;
   bool debugRadii = false;
 
+  // Screen flow.
+  int modalReturnState = 0;
+  int afterShopAction = -1;
+  // Where a finished name entry goes: "mmenu", "shop", else the profiles.
+  std::wstring nameEntryReturn;
+  std::wstring language = L"en";
+  HUDSpellButton* selectedSpell = nullptr;
+
   PlayerProgress* progress = nullptr;
   LevelPurse* purse = nullptr;
   HUD* hud = nullptr;
 };
+
+// Where the shop's back button leads: "mmenu", "levels", "episodes"; "game"
+// for a shop opened after a level, which leaves by its return button.
+extern std::wstring ShopReturn;
