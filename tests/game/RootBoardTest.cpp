@@ -201,7 +201,7 @@ TEST_F(RootBoard, DeveloperKeysActOnlyWithTheCheatFlagDuringPlay) {
   EXPECT_EQ(map->gameState, 2);
   map->gameState = 0;
   board->OnKeyDown('r');
-  EXPECT_EQ(map->gameState, 0);
+  EXPECT_EQ(map->gameState, 6) << "no level file here: back to the level select";
   EXPECT_EQ(map->purse->money, 0) << "the restart emptied the purse";
   EXPECT_EQ(map->purse->gems, gems + 100) << "and kept the gems";
 }

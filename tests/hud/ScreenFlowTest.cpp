@@ -4,6 +4,7 @@
 
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
+#include "Ostrane/Core/File/Profiles.h"
 #include "Hud/HUDSpellButton.h"
 #include "Level/TDMap.h"
 #include "Level/TDSpellTable.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -44,6 +46,14 @@ class ScreenFlow : public hud_test::HudTest {
   void TearDown() override {
     map.reset();
     HudTest::TearDown();
+  }
+  // A new controller over an empty profile store.
+  void Fresh() {
+    map.reset();
+    std::filesystem::remove(mFolder / "user" / "profiles.xml");
+    file::Profiles::Instance()->Load();
+    map = std::make_unique<TDMap>();
+    ShopReturn.clear();
   }
   // The screen of the state up, reporting the name, and a release on it.
   void Release(const std::wstring& name) {
@@ -96,14 +106,16 @@ TEST_F(ScreenFlow, EachStateAndNameLeadsToItsNextState) {
       {8, L"back_ac", 6, [](TDMap&) { ShopReturn = L"levels"; }},
       {8, L"back_ac", 5, [](TDMap&) { ShopReturn = L"episodes"; }},
       {8, L"back_ac", 8, [](TDMap&) { ShopReturn = L"game"; }},
-      {8, L"return_ac", 0, [](TDMap& m) { m.afterShopAction = 1; }},
+      // A restart without a level file to play ends at the level select.
+      {8, L"return_ac", 6, [](TDMap& m) { m.afterShopAction = 1; }},
+      {8, L"return_ac", 8, [](TDMap& m) { m.afterShopAction = -1; }},
       {1, L"done", 8},
       {2, L"close", 8},
       {1, L"menu", 6},
-      {2, L"restart", 0},
+      {2, L"restart", 6},
       {4, L"resume", 0},
       {4, L"close", 0},
-      {4, L"restart", 0},
+      {4, L"restart", 6},
       {4, L"mmenu", 7},
       {4, L"levels", 6},
       {4, L"options", 4},
@@ -114,9 +126,7 @@ TEST_F(ScreenFlow, EachStateAndNameLeadsToItsNextState) {
       {3, L"ok", 3},
   };
   for (const Case& c : cases) {
-    // A fresh controller and profile store for each case.
-    TearDown();
-    SetUp();
+    Fresh();
     if (c.setUp) c.setUp(*map);
     map->gameState = c.state;
     Release(c.name);

@@ -3,6 +3,7 @@
 #include "Art/GameArt.h"
 #include "DataTree.h"
 #include "FontGenerator.h"
+#include "Levels/DemoLevels.h"
 #include "ParticleGenerator.h"
 #include "PictureGenerator.h"
 #include "SettingsGenerator.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     datagen::WriteDialogAnimations(tree);
     datagen::WriteGameArt(tree);
     datagen::WriteLevelSheets(tree);
+    datagen::WriteDemoLevels(tree);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "datagen: %s\n", error.what());
     return 1;

@@ -138,7 +138,8 @@ OEResultEnum GameWindow::OnKeyDown(int32_t keyCode) {
 void GameWindow::developerKey(int32_t keyCode) {
   switch (keyCode) {
   case 'r':
-    map->loadSheets();
+    // The restart reads the sheets again itself, after the level's objects
+    // that hold their records are gone.
     map->restartLevel();
     break;
   case 'w': map->onLevelWon(); break;

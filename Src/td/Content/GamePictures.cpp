@@ -14,3 +14,9 @@ render::Image* loadGamePicture(const std::wstring& path, file::Container* contai
 }
 
 void setGamePictureRender(render::Render* render) { gRender = render; }
+
+render::Render* gamePictureRender() {
+  if (gRender) return gRender;
+  framework::GameApplication* application = framework::GameApplication::Get();
+  return application ? application->Renderer() : nullptr;
+}

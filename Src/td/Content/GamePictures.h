@@ -17,3 +17,5 @@ class Render;
 render::Image* loadGamePicture(const std::wstring& path, file::Container* container);
 // Null goes back to the application's renderer.
 void setGamePictureRender(render::Render* render);
+// The renderer pictures load through; none without either.
+render::Render* gamePictureRender();

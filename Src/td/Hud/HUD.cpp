@@ -254,6 +254,8 @@ void HUD::popWindow() {
 void HUD::clearWindows() {
   retired.insert(retired.end(), stack.begin(), stack.end());
   stack.clear();
+  retired.insert(retired.end(), pushed.begin(), pushed.end());
+  pushed.clear();
 }
 
 void HUD::refreshTopWindow() {
@@ -291,6 +293,11 @@ bool HUD::addSpellButton(int spellId, const TDSpellTable& table, const UnlockTab
   button->name = slot.name;
   spells.push_back(button);
   return true;
+}
+
+bool HUD::addSpellButton(int spellId) {
+  if (!map || !map->spellTable || !map->unlocks) return false;
+  return addSpellButton(spellId, *map->spellTable, *map->unlocks, LevelPlace{map->episode, map->level, map->mode});
 }
 
 void HUD::refreshCoins() {

@@ -53,7 +53,8 @@ class HUD : public HUDWindow {
   // Takes the top window off the stack (no onClose); it is deleted at the
   // next update, so the window whose click led here may still return.
   void popWindow();
-  // Every stacked window off the stack, bottom first, the same way.
+  // Every stacked window off the stack, bottom first, and the ones about
+  // to join it, the same way (no onClose).
   void clearWindows();
   void refreshTopWindow();
   void drawWindows(render::Graphics* graphics, int layer);
@@ -67,6 +68,8 @@ class HUD : public HUDWindow {
   // it and the level allows it; false (nothing added) otherwise, and when
   // every slot is taken.
   bool addSpellButton(int spellId, const TDSpellTable& spells, const UnlockTable& unlocks, const LevelPlace& place);
+  // The same with the level controller's tables and level.
+  bool addSpellButton(int spellId);
   void deleteSpellButtons();
   const std::vector<HUDSpellButton*>& spellButtons() const { return spells; }
   const std::vector<std::unique_ptr<TDFrameEntry>>& spellSlots() const { return slots; }

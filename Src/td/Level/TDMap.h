@@ -1,31 +1,72 @@
 #pragma once
 // The level controller: the one object that holds the level being played
 // and the numbers the screens read and change. The root board creates it
-// once and owns it for the whole run.
+// once and owns it for the whole run; a level is cleared and rebuilt in
+// place, never by making a new controller.
 #include "Content/ProgressHost.h"
+#include "Level/EpisodeSetup.h"
+#include "Level/LevelFile.h"
+#include "Level/LevelMap.h"
+#include "Level/LevelPurse.h"
 
+#include "Ostrane/Core/Base/Math/Point.h"
+#include "Ostrane/Core/Base/Math/Rect.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace file {
+class ImageContainer;
+}
 namespace render {
 class Graphics;
-}
+class Image;
+class ParticleEmitter;
+class RenderTarget;
+} // namespace render
 
+class AmbientEmitter;
+class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
-class LevelPurse;
 class PlayerProgress;
+class RadialMenu;
+class SpotSpriteSet;
+class TDBulletsManager;
+class TDEmitter;
+class TDFloatingTexts;
+class TDFrameEntry;
+class TDModifier;
+class TDParticle;
+class TDProto;
+class TDProtoTable;
+class TDSpecialList;
+class TDSpellTable;
+class TDSpriteList;
+class TDTower;
+class TDUnit;
+class TDWaveManager;
+class UnlockTable;
+class UpgradeTable;
+class WaveHints;
 
-class TDMap : public ProgressHost {
+class TDMap : public ProgressHost, public PurseHost {
  public:
   TDMap();
   TDMap(const TDMap&) = delete;
   TDMap& operator=(const TDMap&) = delete;
   ~TDMap() override;
 
-  // The HUD and the screens run on the real frame time dt.
+  // The HUD and the screens run on the real frame time dt, the battle on
+  // dt x gameSpeed and only while a level is played.
   void update(float dt);
   void draw(render::Graphics* graphics);
+  // The painter's list of the level into drawListFront, bottom first: the
+  // plain pictures (spot frames among them), the path overlay, towers,
+  // ground units, "$" pictures, spot icons and hit effects by depth, then
+  // "^" pictures, wave hints and the flying units. The draw empties it.
+  void queueLevelFrames();
 
   // The press handler (TDMapInput.cpp).
   void onMouseDown(int x, int y);
@@ -35,51 +76,196 @@ class TDMap : public ProgressHost {
   void onMouseMove(int x, int y);
   void onWheel(int delta);
 
-  // Reads the definition sheets.
+  // The animation-set folders of units, towers and the level's interface
+  // parts, then the in-level interface; sets artReady.
+  void preloadArt();
+  void initLevelUI();
+  // Reads the definition sheets; the old records are gone afterwards.
   void loadSheets();
   // The level of episode, level and mode.
   void startLevel();
-  // Rebuilds the level in place; the loading picture shows meanwhile.
+  // Rebuilds the level named by levelPath; the loading picture shows
+  // meanwhile. A level file that cannot be played leaves the player at the
+  // level select (gameState 6) instead of in an empty level.
   void restartLevel();
+  // False when the file or its graph was refused (logged).
+  bool loadLevel(const std::wstring& path);
+  // The links stamped into a target of the visible design area.
+  void renderPathLayer();
   void onLevelWon();
   void onLevelLost();
-  // gameState 4, the level's time stopped.
+  // gameState 4 with the in-game menu, the level's time stopped.
   void pause();
   // pause, only while a level is played.
   void pauseIfPlaying();
+  // The speed buttons show the current game speed.
+  void updateSpeedButtons();
+  // The level-name banner or the unlock message.
+  void showLevelIntro();
+  // The player's stars in the episode reach 3 per normal level.
+  bool isHardcoreUnlocked(int episode);
 
   // What the progress record asks of the level.
   int currentMode() const override { return mode; }
-  int episodeCount() const override { return 0; }
-  int levelCount(int episode, bool hardcore) const override { return 0; }
-  bool isEpisodeAvailable(int episode) const override { return false; }
-  std::vector<int> upgradeIds() const override { return {}; }
+  int episodeCount() const override;
+  int levelCount(int episode, bool hardcore) const override;
+  bool isEpisodeAvailable(int episode) const override;
+  std::vector<int> upgradeIds() const override;
   // The purse's gems and the mode from the new profile; the window or full
   // screen it keeps.
   void profileSelected(PlayerProgress& record) override;
 
+  // What the purse tells the HUD and the profile.
+  void refreshCoins() override;
+  void refreshCrystals() override;
+  void storeGems(int gems) override;
+
+  // Level and screen state.
   int gameState = -1;
   float gameSpeed = 1.0f;
+  float levelClock = 0.0f;
   int episode = 0;
   int level = 0;
   int mode = 0;
+  std::wstring levelPath;
   float lives = 0.0f;
   float maxLives = 0.0f;
+  int extraLives = 0;
+  float enemyCostFactor = 0.0f;
+  float startBudgetFactor = 0.0f;
+  int levelBudget = 0;
+  float sellRatio = 0.5f;
+  int startingGems = 0;
+  float dropChanceOverride = 0.0f;
+  float pointScale = 1.0f;
+  float mapScale = 1.0f;
+  math::Point2 mapOffset;
+  math::RectF viewRect;
+  std::wstring language = L"en";
+  bool artReady = false;
+
+  // Input, interface and flow state.
   bool cheatEnabled = false;
   bool debugWaves = false;
   bool debugRadii = false;
-
-  // Screen flow.
+  HUDSpellButton* selectedSpell = nullptr; // not owned
+  TDUnit* selectedUnit = nullptr;          // not owned
+  int tutorialSpot = -1;
   int modalReturnState = 0;
   int afterShopAction = -1;
-  // Where a finished name entry goes: "mmenu", "shop", else the profiles.
+  std::wstring typedName;
   std::wstring nameEntryReturn;
-  std::wstring language = L"en";
-  HUDSpellButton* selectedSpell = nullptr;
+  TDTower* pendingUpgradeTower = nullptr;
+  int pendingUpgradeLevel = 0;
+  float pendingUpgradePrice = 0.0f;
+  const TDProto* pendingBuildProto = nullptr;
+  TDFrameEntry* pendingBuildSpot = nullptr;
+  float pendingBuildPrice = 0.0f;
 
+  // Owned objects.
+  UpgradeTable* upgrades = nullptr;
+  UnlockTable* unlocks = nullptr;
+  EpisodeSetupMap episodeSetup;
+  TDSpellTable* spellTable = nullptr;
+  TDProtoTable* protoTable = nullptr;
   PlayerProgress* progress = nullptr;
   LevelPurse* purse = nullptr;
   HUD* hud = nullptr;
+  TDWaveManager* waveManager = nullptr;
+  TDBulletsManager* bulletManager = nullptr;
+  // The points, links, spots and the units' paths (pathCache) of the level.
+  LevelMap levelMap;
+  TDPointList& points = levelMap.points;
+  TDLinkList& links = levelMap.links;
+  TDSpotList& spots = levelMap.spots;
+  PathCache& pathCache = levelMap.pathCache;
+  // Kept while the level runs: the waves element stays valid for the paths.
+  LevelFile levelFile;
+  std::unique_ptr<SpotSpriteSet> spotSprites;
+  render::RenderTarget* pathLayer = nullptr;
+  render::Image* pathStamp = nullptr; // nothing fills it: the road is in the art
+  bool pathLayerDirty = false;
+  std::vector<TDTower*> towers;
+  std::vector<TDModifier*> modifiers;
+  TDSpecialList* droppedGems = nullptr;
+  TDSpriteList* sprites = nullptr;
+  std::vector<TDEmitter*> hitEffects;
+  std::vector<TDEmitter*> topEffects;
+  std::vector<render::ParticleEmitter*> towerEffects;
+  std::vector<TDParticle*> beams;
+  std::vector<AmbientEmitter*> ambient;
+  TDFloatingTexts* floatingTexts = nullptr;
+  WaveHints* waveHints = nullptr;
+  RadialMenu* contextMenu = nullptr;
+  render::Image* rangeCircle = nullptr; // of uiPictures; not owned
+  AnimationPlayer* enemySpotIndicator = nullptr;
+  render::ParticleEmitter* spellAimEmitter = nullptr;
+  render::ParticleEmitter* speedButtonGlow = nullptr;
+  std::vector<TDFrameEntry*> drawListFront;
+  std::vector<TDFrameEntry*> drawListUnits;
+
+ private:
+  // Level objects of a restart, users before what they use.
+  void clearLevelObjects();
+  void leaveToLevelSelect();
+  void drawLevel(render::Graphics& graphics);
+  void queueSpotFrames();
+  void drawFrontList(render::Graphics& graphics);
+  void drawWaveHintTexts(render::Graphics& graphics);
+  void drawDebugRadii(render::Graphics& graphics);
+
+  // The parts of the level owned by the battle, the HUD's spell buttons and
+  // windows, the context menu and the tutorial. Each is a no-op until the
+  // class it reaches is part of the game; the callers keep their places.
+  void createBattle();
+  void deleteBattle();
+  void createLevelLists();
+  void deleteLevelLists();
+  void hideHighlightedSpeedButtons();
+  void resetHudOpening();
+  void resetSpellCooldowns();
+  void clearHudWindows();
+  void refreshHudTexts();
+  void pushIngameMenu();
+  void openLevelSelect();
+  void rebuildSpellButtons();
+  void closeContextMenu();
+  void deleteDroppedGems();
+  void resetWaves();
+  void deleteWaveHints();
+  void deleteUnits();
+  void deleteTowers();
+  void deleteModifiers();
+  void deleteBullets();
+  void deleteAmbient();
+  void deleteBeams();
+  void loadWaves(const tinyxml2::XMLElement* waves);
+  std::vector<WaveTrackSpec> waveTrackSpecs() const;
+  void readAmbient(file::ImageContainer& folder);
+  void buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId);
+  void tutorialEvent(const std::wstring& name);
+  void tutorialUpdate(float dt);
+  void tutorialReset();
+  void tutorialSuspend();
+  void tutorialHideStep();
+  void updateContextMenu(float dt);
+  bool contextMenuClosed();
+  void drawContextMenu(render::Graphics& graphics);
+  void updateSelectedUnit();
+  void updateAmbient(float step);
+  void updateDroppedGems(float step);
+  void updateBeams(float step);
+  void updateBattle(float step);
+  void queueBattleFrames();
+  void drawBattleOverlays(render::Graphics& graphics);
+  void drawSelectedUnit(render::Graphics& graphics);
+  void drawWaveHintFrames();
+  void drawDebugModifiers(render::Graphics& graphics);
+  void drawDebugTowers(render::Graphics& graphics);
+  void drawBullets(render::Graphics& graphics);
+  void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawHudWindows(render::Graphics& graphics, int drawLayer);
+  void drawWaveSchedule(render::Graphics& graphics);
 };
 
 // Where the shop's back button leads: "mmenu", "levels", "episodes"; "game"
