@@ -1,4 +1,4 @@
 #include "Hud/OptionsOpener.h"
 
 // The options dialog hooks in here.
-void openOptionsDialog() {}
+void showOptions() {}

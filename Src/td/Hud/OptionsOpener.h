@@ -1,4 +1,4 @@
 #pragma once
-// The options dialog, put above every frame as a modal frame: the mouse
-// stops there and the game state does not change.
-void openOptionsDialog();
+// The options dialog as the menus open it: put above every frame as a modal
+// frame, so the mouse stops there; the game state does not change.
+void showOptions();

@@ -149,7 +149,7 @@ class Flow {
       return false;
     }
     if (name == L"options") {
-      openOptionsDialog();
+      showOptions();
       return false;
     }
     if (name == L"levels") {
@@ -241,7 +241,7 @@ class Flow {
     } else if (name == L"cloze") {
       if (Game* game = Game::instance()) game->Finish();
     } else if (name == L"options") {
-      openOptionsDialog();
+      showOptions();
     } else if (name == L"profile") {
       hud.popWindow();
       hud.openProfiles();
