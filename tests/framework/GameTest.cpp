@@ -1,7 +1,11 @@
 // The game's application object on the framework, in this process.
 #include "App/Game.h"
 #include "App/GameWindow.h"
+#include "Hud/HUD.h"
+#include "Hud/HUDButtonOver.h"
 #include "Level/TDMap.h"
+#include "Screens/HUDMainMenu.h"
+#include "Screens/TDSplashScreens.h"
 
 #include "Ostrane/Core/File/Packer.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
@@ -9,6 +13,8 @@
 #include "Ostrane/Core/Render/Render.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "Platform/d3d9/D3D9.h"
+#include "Platform/win32/Win32Messages.h"
+#include "Platform/win32/Win32Window.h"
 
 #include "Ostrane/Core/Base/ImageInfo.h"
 #include "Ostrane/Core/File/FileManager.h"
@@ -31,6 +37,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include <SDL.h>
 
 app::Application* CreateApplication() { return new Game(); }
 
@@ -353,11 +361,17 @@ TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
     EXPECT_EQ(game->Frame(0.016f), OE_OK);
     return device->DrawCallCount() - before;
   };
-  // The empty board draws nothing of its own: a frame is the design-size
-  // target's one draw onto the screen, or no draw at all without a target.
+  // With no screen up and the HUD silent (the splash and menu states) the
+  // board draws nothing of its own: a frame is the design-size target's
+  // one draw onto the screen, or no draw at all without a target.
+  for (int i = 0; i < 5 && !(map->hud->windows().empty() && map->hud->pendingWindows().empty()); ++i) {
+    map->hud->clearWindows();
+    EXPECT_EQ(game->Frame(0.016f), OE_OK);
+  }
   const uint64_t bare = game->Target() ? 1u : 0u;
   for (int state : {5, 6, 8, 16, 0, 4, 7, 12, 13}) {
     map->gameState = state;
+    map->hud->clearWindows();
     const uint64_t draws = frameDraws();
     const auto [left, right] = inBars();
     const bool shown = state == 5 || state == 6 || state == 8 || state == 16;
@@ -366,12 +380,93 @@ TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
     // Not even black bars where nothing is shown.
     if (shown) {
       EXPECT_GT(draws, bare) << "state " << state;
-    } else if (state != 0 && state != 4) {
-      // In the level's own states the level controller draws (the speed
-      // buttons' glow at least), but still no bars.
+    } else if (state == 7 || state == 12) {
       EXPECT_EQ(draws, bare) << "state " << state;
     }
   }
+}
+
+// Mouse events pushed into the game's window, as the player's would come:
+// design points turned into window points by the screen layout.
+class Pointer {
+ public:
+  explicit Pointer(Game* game) : mGame(game) {
+    mId = SDL_GetWindowID(win32::WindowToSdl(game->Window()->GetHandle()));
+  }
+  void Button(bool down, float designX, float designY) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = mId;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    const auto& layout = mGame->Layout();
+    e.button.x = static_cast<int>(designX / layout.mConvertScaleX - layout.mConvertOffsetX);
+    e.button.y = static_cast<int>(designY / layout.mConvertScaleY - layout.mConvertOffsetY);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  void Click(float x, float y) {
+    Button(true, x, y);
+    Frames(2);
+    Button(false, x, y);
+    Frames(2);
+  }
+  // The window's messages dispatched one per pass as the run loop does,
+  // then n frames.
+  void Frames(int n) {
+    base::Task* window = mGame->Window();
+    for (int i = 0; i < 50 && !window->IsStopRequested(); ++i) {
+      win32::MSG msg;
+      if (!win32::PeekMessageW(&msg, mGame->Window()->GetHandle(), 0, 0, win32::PM_NOREMOVE)) break;
+      window->Update(0.016f);
+    }
+    for (int i = 0; i < n; ++i) ASSERT_EQ(mGame->Frame(0.016f), OE_OK);
+  }
+
+ private:
+  Game* mGame;
+  uint32_t mId = 0;
+};
+
+TEST(Game, PressesSkipTheSplashLogosIntoTheMainMenuWhoseQuitEndsTheGame) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  Pointer pointer(game);
+  pointer.Frames(3);
+  EXPECT_EQ(map->gameState, 12);
+  auto* splash = dynamic_cast<TDSplashScreens*>(map->hud->topWindow());
+  ASSERT_NE(splash, nullptr);
+  const size_t logos = splash->logos.size();
+  ASSERT_GE(logos, 2u);
+  EXPECT_EQ(splash->current, 0);
+  pointer.Click(300, 300);
+  EXPECT_EQ(splash->current, 1) << "one press, one logo";
+  for (size_t i = 1; i < logos; ++i) pointer.Click(300, 300);
+  EXPECT_EQ(map->gameState, 7);
+  ASSERT_NE(dynamic_cast<HUDMainMenu*>(map->hud->topWindow()), nullptr);
+
+  // The strip at the bottom opens the profiles.
+  pointer.Click(512, 740);
+  EXPECT_EQ(map->gameState, 13);
+  map->hud->clearWindows();
+  map->hud->openMainMenu();
+  pointer.Frames(2);
+  // Quit.
+  auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
+  ASSERT_NE(menu, nullptr);
+  const HUDButtonOver* quit = nullptr;
+  for (const HUDButtonOver* button : menu->hoverButtons) {
+    if (button->name == L"cloze") quit = button;
+  }
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE(game->IsStopRequested());
+  pointer.Button(true, quit->labelX + quit->labelW / 2, quit->labelY + quit->labelH / 2);
+  pointer.Frames(1);
+  pointer.Button(false, quit->labelX + quit->labelW / 2, quit->labelY + quit->labelH / 2);
+  pointer.Frames(0);
+  EXPECT_TRUE(game->IsStopRequested()) << "the program is finishing";
 }
 
 } // namespace

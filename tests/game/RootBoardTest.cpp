@@ -101,6 +101,12 @@ TEST_F(RootBoard, OpeningOverAFullSlotClosesTheWindowItHeld) {
 }
 
 TEST_F(RootBoard, AConfirmationTakesTheClicksWhileDragsStillReachTheLevel) {
+  // Without logos the splash ends at once into the main menu; neither stays.
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  ASSERT_EQ(map->gameState, 7);
+  map->hud->clearWindows();
+  map->gameState = 3;
   auto* stacked = new LoggedWindow("stacked");
   map->hud->pushWindow(stacked);
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
@@ -124,7 +130,8 @@ TEST_F(RootBoard, AConfirmationTakesTheClicksWhileDragsStillReachTheLevel) {
   ASSERT_EQ(board->OnMouseDown(math::Point3(1.0f, 2.0f, 0.0f), 2), OE_OK);
   ASSERT_EQ(board->OnMouseUp(math::Point3(1.0f, 2.0f, 0.0f), 2), OE_OK);
   ASSERT_EQ(board->OnMouseMove(math::Point3(3.0f, 4.0f, 0.0f)), OE_OK);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"stacked up 1,2", "stacked move 3,4"}));
+  // The release ends with a pointer move off the screen, clearing hovers.
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"stacked up 1,2", "stacked move -1,-1", "stacked move 3,4"}));
 }
 
 TEST_F(RootBoard, KeysReachEveryStackedWindowBottomToTop) {

@@ -22,6 +22,7 @@
 #include "Util/ListHelpers.h"
 
 #include "Ostrane/Core/Base/Log.h"
+#include "Ostrane/Framework/GameWindow.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Render/RenderTarget.h"
@@ -126,14 +127,6 @@ TDMap::~TDMap() {
     qz::SoundTags::Instance()->setProgress(nullptr);
   }
   delete progress;
-}
-
-void TDMap::profileSelected(PlayerProgress& record) {
-  purse->gems = record.getGems();
-  mode = record.getMode();
-  tutorialReload();
-  Game* game = Game::instance();
-  if (game && game->Window() && game->Window()->IsWindowed() == record.isFullscreen()) game->SwitchScreenMode();
 }
 
 void TDMap::preloadArt() {
@@ -277,6 +270,14 @@ void TDMap::onLevelWon() { gameState = 1; }
 
 void TDMap::onLevelLost() { gameState = 2; }
 
+void TDMap::profileSelected(PlayerProgress& record) {
+  purse->gems = record.getGems();
+  mode = record.getMode();
+  tutorialReload();
+  Game* game = Game::instance();
+  if (game && game->Window() && game->Window()->IsWindowed() == record.isFullscreen()) game->SwitchScreenMode();
+}
+
 void TDMap::pause() {
   gameSpeed = 0.0f;
   updateSpeedButtons();
@@ -314,17 +315,6 @@ std::vector<int> TDMap::upgradeIds() const { return upgrades ? upgrades->ids() :
 
 void TDMap::storeGems(int gems) {
   if (progress) progress->setGems(gems);
-}
-
-void TDMap::onMouseDown(int x, int y) {
-  hud->onMouseDown(x, y);
-  tutorialPointer(x, y);
-}
-
-void TDMap::onMouseUp(int x, int y) {
-  // A release the tutorial's skip button took is not also a click below.
-  if (tutorialRelease(x, y)) return;
-  hud->onMouseUp(x, y);
 }
 
 void TDMap::onMouseMove(int x, int y) {

@@ -69,7 +69,10 @@ class TDMap : public ProgressHost, public PurseHost {
   // "^" pictures, wave hints and the flying units. The draw empties it.
   void queueLevelFrames();
 
+  // The press handler (TDMapInput.cpp).
   void onMouseDown(int x, int y);
+  // The screen-flow dispatcher: acts on the name under a release by
+  // gameState (TDMapFlow.cpp).
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
@@ -273,3 +276,7 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawHudWindows(render::Graphics& graphics, int drawLayer);
   void drawWaveSchedule(render::Graphics& graphics);
 };
+
+// Where the shop's back button leads: "mmenu", "levels", "episodes"; "game"
+// for a shop opened after a level, which leaves by its return button.
+extern std::wstring ShopReturn;

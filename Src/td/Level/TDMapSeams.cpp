@@ -34,15 +34,19 @@ void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
 void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
-void TDMap::refreshHudTexts() {}
-void TDMap::refreshCoins() {}
-void TDMap::refreshCrystals() {}
+void TDMap::refreshHudTexts() {
+  hud->refreshCoins();
+  hud->refreshCrystals();
+  hud->refreshLives();
+}
+void TDMap::refreshCoins() { hud->refreshCoins(); }
+void TDMap::refreshCrystals() { hud->refreshCrystals(); }
 void TDMap::updateSpeedButtons() {}
 void TDMap::showLevelIntro() {}
 void TDMap::pushIngameMenu() {}
-void TDMap::openLevelSelect() {}
-void TDMap::rebuildSpellButtons() {}
-void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) {}
+void TDMap::openLevelSelect() { hud->openLevelSelect(); }
+void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
+void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
 // Context menu.
 void TDMap::closeContextMenu() {}

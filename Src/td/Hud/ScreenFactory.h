@@ -1,0 +1,19 @@
+#pragma once
+// The screens the HUD's openers push, made here so that the HUD needs none
+// of their headers. A screen the game does not have yet gives null: its
+// opener then only sets the state.
+#include <string>
+#include <vector>
+
+class HUDWindow;
+
+HUDWindow* makeEpisodeSelect();
+HUDWindow* makeLevelSelect();
+HUDWindow* makeMainMenu();
+HUDWindow* makeShop(int afterLevel);
+HUDWindow* makeUnlockMessage(const std::vector<int>& itemIds);
+HUDWindow* makeSplashScreens();
+HUDWindow* makeProfiles();
+HUDWindow* makeModalMessage(const std::wstring& caption, const std::wstring& message, int returnState);
+HUDWindow* makeModalDialog(const std::wstring& caption, const std::wstring& message);
+HUDWindow* makeNameInput();
