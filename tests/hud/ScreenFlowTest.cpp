@@ -181,7 +181,7 @@ TEST_F(ScreenFlow, PauseAndResumeKeepTheLevelStoppedUntilPlay) {
     float afterSpeed;
   };
   for (const Block b : {Block{1, 1.0f, 1.0f}, Block{2, 0.0f, 0.0f}, Block{-1, 1.0f, 1.0f}}) {
-    map->hud->uiBlock = b.block;
+    map->hud->interfaceBlock = b.block;
     map->gameSpeed = 0.0f;
     map->onMouseUp(886, 36);
     EXPECT_FLOAT_EQ(map->gameSpeed, b.afterPlay) << "block " << b.block;
@@ -213,7 +213,7 @@ TEST_F(ScreenFlow, ASpellIsChosenByItsButtonsIndexAndUnchosenByTheSameButton) {
   // Away from every control: cast, the button cools down.
   map->onMouseUp(500, 400);
   EXPECT_EQ(map->selectedSpell, nullptr);
-  map->hud->uiBlock = 1;
+  map->hud->interfaceBlock = 1;
   map->onMouseUp(50, 728);
   EXPECT_EQ(map->selectedSpell, nullptr) << "blocked";
 }

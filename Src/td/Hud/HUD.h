@@ -102,10 +102,6 @@ class HUD : public HUDWindow {
   // (one per run; tests may run without the game application).
   static TDMap* currentMap();
 
-  // Set by the tutorial.
-  int shopBlock = 0;
-  int uiBlock = 0;
-
   // Set by the tutorial. Shop block non-zero: the shop takes no presses.
   // Interface block non-zero: no spells or speed-up; 2 or more: the play
   // button is ignored too; the wave is called early only at 0 or 3.

@@ -73,14 +73,14 @@ class Flow {
         return false;
       }
       if (name == L"play_btn") {
-        if (hud.uiBlock <= 1) {
+        if (hud.interfaceBlock <= 1) {
           m.gameSpeed = 1.0f;
           tutorialEvent(L"game_play");
         }
         return false;
       }
       if (name == L"speed_btn") {
-        if (hud.uiBlock == 0) m.gameSpeed = 2.0f;
+        if (hud.interfaceBlock == 0) m.gameSpeed = 2.0f;
         return false;
       }
     }
@@ -88,7 +88,7 @@ class Flow {
     const int v = hud.spellButtonAt(x, y);
     if (m.selectedSpell && v == m.selectedSpell->index) {
       m.selectedSpell = nullptr;
-    } else if (v >= 0 && hud.uiBlock == 0 && v < static_cast<int>(hud.spellButtons().size())) {
+    } else if (v >= 0 && hud.interfaceBlock == 0 && v < static_cast<int>(hud.spellButtons().size())) {
       m.selectedSpell = hud.spellButtons()[static_cast<std::size_t>(v)];
       playSimple();
       // The fifth spell needs no aim.
