@@ -1,5 +1,6 @@
 // Bezier links, offset tracks and the small placement helpers.
 #include "Util/Curves.h"
+#include "Level/TDProto.h"
 #include "Util/Placement.h"
 
 #include "Ostrane/Core/Base/Math/Random.h"
@@ -83,6 +84,16 @@ TEST(Placement, SmallHelpers) {
   EXPECT_EQ(minFloat(1, 2), 1.0f);
   EXPECT_EQ(clampToZero(-0.5f), 0.0f);
   EXPECT_EQ(clampToZero(3), 3.0f);
+  TDProto boost;
+  boost.strength = 2;
+  boost.cooldown = -0.5f;
+  boost.r = 30;
+  boost.health = 7;
+  resetBoostValues(boost);
+  EXPECT_EQ(boost.strength, 0.0f);
+  EXPECT_EQ(boost.cooldown, 0.0f);
+  EXPECT_EQ(boost.r, 0.0f);
+  EXPECT_EQ(boost.health, 7.0f);
   for (int i = 0; i < 200; ++i) {
     const math::Point2 p = randomPointInRing(math::Point2(300, 200), 50, 25);
     const float d = std::hypot(p.x - 300, p.y - 200);

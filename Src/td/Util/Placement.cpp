@@ -1,5 +1,7 @@
 #include "Util/Placement.h"
 
+#include "Level/TDProto.h"
+
 #include "Ostrane/Core/Base/Math/Random.h"
 #include "Ostrane/Gui/Layer.h"
 
@@ -18,6 +20,12 @@ float angleMinus90(float angle) { return angle >= 90.0f ? angle - 90.0f : angle 
 float minFloat(float a, float b) { return b < a ? b : a; }
 
 float clampToZero(float x) { return x < 0.0f ? 0.0f : x; }
+
+void resetBoostValues(TDProto& record) {
+  record.strength = 0.0f;
+  record.cooldown = 0.0f;
+  record.r = 0.0f;
+}
 
 layer::Layer* detachFromParent(layer::Layer* child) {
   if (!child) return nullptr;
