@@ -2,6 +2,7 @@
 
 #include "PackBits.h"
 #include "Picture.h"
+#include "XmlText.h"
 
 #include <cmath>
 #include <algorithm>
@@ -167,20 +168,6 @@ std::vector<uint8_t> EncodePsd(int width, int height, const std::vector<PictureL
   return out.mBytes;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Attribute(const char* name, int value) {
   return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
@@ -294,7 +281,7 @@ void WritePictureFolder(const DataTree& tree, const std::string& folder, const s
       y += h / 2;
       w = h = 0;
     }
-    xml += "  <Layer name=\"" + Escaped(name) + "\"" + Attribute("x", x) + Attribute("y", y) + Attribute("width", w) +
+    xml += "  <Layer name=\"" + XmlEscaped(name) + "\"" + Attribute("x", x) + Attribute("y", y) + Attribute("width", w) +
            Attribute("height", h) + Attribute("opacity", static_cast<int>(layer.opacity)) +
            Attribute("ind", static_cast<int>(i)) + "/>\n";
     if (!point && !area) {

@@ -1,24 +1,8 @@
 #include "PictureFolder.h"
 
+#include "XmlText.h"
+
 namespace datagen::art {
-
-namespace {
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-} // namespace
 
 void PictureFolder::Add(const std::string& name, int x, int y, const Canvas& picture, int opacity) {
   const std::vector<uint8_t> png = picture.EncodePng();
@@ -44,7 +28,7 @@ void PictureFolder::Finish() {
   const size_t count = mLayers.size();
   for (size_t i = 0; i < count; ++i) {
     const Layer& l = mLayers[i];
-    xml += "  <Layer name=\"" + Escaped(l.name) + "\" x=\"" + std::to_string(l.x) + "\" y=\"" + std::to_string(l.y) +
+    xml += "  <Layer name=\"" + XmlEscaped(l.name) + "\" x=\"" + std::to_string(l.x) + "\" y=\"" + std::to_string(l.y) +
            "\" width=\"" + std::to_string(l.width) + "\" height=\"" + std::to_string(l.height) + "\" opacity=\"" +
            std::to_string(l.opacity) + "\" ind=\"" + std::to_string(count - i) + "\"/>\n";
   }
