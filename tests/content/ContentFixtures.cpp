@@ -37,13 +37,7 @@ void WritePictureFolder(const std::filesystem::path& folder, const std::vector<L
 }
 
 void ContentTest::SetUp() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  mFolder = std::filesystem::temp_directory_path() /
-            ("content-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(mFolder);
-  std::filesystem::create_directories(mFolder);
-  mPrevious = std::filesystem::current_path();
-  std::filesystem::current_path(mFolder);
+  mFolder = mScratch.Enter("content");
   file::FileManager::Instance()->mMounts.clear();
   render::RenderInitParam param;
   param.mWidth = kWidth;
@@ -56,8 +50,7 @@ void ContentTest::TearDown() {
   TDResources::Instance()->clear();
   render::ParticleSystem::Instance()->ReleaseAtlases();
   setGamePictureRender(nullptr);
-  std::filesystem::current_path(mPrevious);
-  std::filesystem::remove_all(mFolder);
+  mScratch.Leave();
 }
 
 } // namespace content_test

@@ -2,6 +2,7 @@
 // A software-device renderer the game's pictures load through, a working
 // folder of the test's own, and a writer of small picture folders.
 #include "Ostrane/Core/Render/DX9/RenderDX9.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ class ContentTest : public ::testing::Test {
   static constexpr int kHeight = 192;
 
   std::filesystem::path mFolder;
-  std::filesystem::path mPrevious;
+  testsupport::TestFolder mScratch;
   TestRenderDX9 render;
 };
 

@@ -134,7 +134,7 @@ TEST_F(ContentGoldenTest, SmallSceneOfSetsSpritesEmitterAndTexts) {
   build.destroy();
   // A mismatch leaves its picture in the suite's working folder, which
   // outlives this test's own.
-  std::filesystem::current_path(mPrevious);
+  std::filesystem::current_path(mScratch.Previous());
   d3d9::IDirect3DSurface9* front = render.GetDevice()->FrontBuffer();
   EXPECT_EQ("", testimg::CompareGolden("content_scene", front->Pixels(), kWidth, kHeight, front->PitchPixels()));
 }

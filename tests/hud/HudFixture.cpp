@@ -34,13 +34,7 @@ void WritePictureFolder(const std::filesystem::path& folder, const std::vector<L
 }
 
 void HudTest::SetUp() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  mFolder = std::filesystem::temp_directory_path() /
-            ("hud-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(mFolder);
-  std::filesystem::create_directories(mFolder);
-  mPrevious = std::filesystem::current_path();
-  std::filesystem::current_path(mFolder);
+  mFolder = mScratch.Enter("hud");
   file::FileManager::Instance()->mMounts.clear();
   // Profiles stay inside the scratch folder.
   std::filesystem::create_directories(mFolder / "user");
@@ -52,8 +46,7 @@ void HudTest::SetUp() {
 
 void HudTest::TearDown() {
   setGamePictureRender(nullptr);
-  std::filesystem::current_path(mPrevious);
-  std::filesystem::remove_all(mFolder);
+  mScratch.Leave();
 }
 
 std::vector<std::pair<render::SVertex2D, render::SVertex2D>> HudTest::Quads() {

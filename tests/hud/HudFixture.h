@@ -3,6 +3,7 @@
 // scratch folder of the test's own as the current folder, and a writer of
 // small picture folders.
 #include "draw/DrawFixture.h"
+#include "support/TestFolder.h"
 
 #include "Ostrane/Core/Render/RenderTypes.h"
 
@@ -34,7 +35,7 @@ class HudTest : public draw_test::DrawFixture {
   std::vector<std::pair<render::SVertex2D, render::SVertex2D>> Quads();
 
   std::filesystem::path mFolder;
-  std::filesystem::path mPrevious;
+  testsupport::TestFolder mScratch;
 };
 
 } // namespace hud_test
