@@ -42,15 +42,13 @@ class ArtFolders : public testsupport::DemoDataTest {
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "datagen-art"); }
 
   void SetUp() override {
-    mPrevious = fs::current_path();
-    fs::current_path(sRoot);
-    file::FileManager::Instance()->mMounts.clear();
+    EnterTree();
     render::RenderInitParam param;
     param.mWidth = 64;
     param.mHeight = 48;
     ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
   }
-  void TearDown() override { fs::current_path(mPrevious); }
+  void TearDown() override { LeaveTree(); }
 
   static std::unique_ptr<file::ImageContainer> Open(const std::string& path) {
     return file::FileManager::Instance()->OpenImageContainer(Wide(path));
@@ -70,7 +68,6 @@ class ArtFolders : public testsupport::DemoDataTest {
   }
 
   render::RenderDX9 mRender;
-  fs::path mPrevious;
 };
 
 TEST_F(ArtFolders, EveryFolderPictureDecodesAtItsRectangleSize) {

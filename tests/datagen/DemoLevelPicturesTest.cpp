@@ -33,9 +33,7 @@ class DemoLevelPictures : public testsupport::DemoDataTest {
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "datagen-level-pictures"); }
 
   void SetUp() override {
-    mPrevious = fs::current_path();
-    fs::current_path(sRoot);
-    file::FileManager::Instance()->mMounts.clear();
+    EnterTree();
     render::RenderInitParam param;
     param.mWidth = 64;
     param.mHeight = 48;
@@ -47,7 +45,7 @@ class DemoLevelPictures : public testsupport::DemoDataTest {
     TDResources::Instance()->clear();
     render::ParticleSystem::Instance()->ReleaseAtlases();
     setGamePictureRender(nullptr);
-    fs::current_path(mPrevious);
+    LeaveTree();
   }
 
   static std::string Read(const std::string& relative) {
@@ -55,7 +53,6 @@ class DemoLevelPictures : public testsupport::DemoDataTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path mPrevious;
   content_test::TestRenderDX9 mRender;
 };
 

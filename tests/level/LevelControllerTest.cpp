@@ -69,9 +69,7 @@ class LevelController : public testsupport::DemoDataTest {
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "level-controller"); }
 
   void SetUp() override {
-    mPrevious = fs::current_path();
-    fs::current_path(sRoot);
-    file::FileManager::Instance()->mMounts.clear();
+    EnterTree();
     render::RenderInitParam param;
     param.mWidth = kWidth;
     param.mHeight = kHeight;
@@ -87,7 +85,7 @@ class LevelController : public testsupport::DemoDataTest {
     file::FileManager::Instance()->mMounts.clear();
     render::ParticleSystem::Instance()->ReleaseAtlases();
     setGamePictureRender(nullptr);
-    fs::current_path(mPrevious);
+    LeaveTree();
   }
 
   void Start(int mode, int episode, int level) {
@@ -122,7 +120,6 @@ class LevelController : public testsupport::DemoDataTest {
     }
   }
 
-  fs::path mPrevious;
   content_test::TestRenderDX9 mRender;
   std::unique_ptr<TDMap> map;
 };

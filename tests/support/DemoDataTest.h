@@ -1,5 +1,7 @@
 #pragma once
 // Suites over the demo data tree that the generator writes.
+#include "Ostrane/Core/File/FileManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +24,18 @@ class DemoDataTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(sRoot); }
 
+  // The tree as the current folder, read as loose files (no archive mounted).
+  void EnterTree() {
+    mPrevious = std::filesystem::current_path();
+    std::filesystem::current_path(sRoot);
+    file::FileManager::Instance()->mMounts.clear();
+  }
+  void LeaveTree() { std::filesystem::current_path(mPrevious); }
+
   static inline std::filesystem::path sRoot;
+
+ private:
+  std::filesystem::path mPrevious;
 };
 
 } // namespace testsupport
