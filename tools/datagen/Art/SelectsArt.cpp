@@ -204,21 +204,23 @@ Drawing ChapterPlate(int number) {
   };
 }
 
-// A veil over a plate that cannot be played, with a padlock in its upper
-// part so the caption in the middle stays readable.
+// A veil over a plate that cannot be played with a large faint padlock in
+// its middle, so the caption drawn over it stays readable.
 Canvas PlateLock(int w, int h) {
   Canvas c(w, h);
   c.RoundedRect(4, 4, w - 12, h - 14, 18);
   c.Flat(Colour{0.05, 0.06, 0.1, 0.62});
-  const double cx = w / 2.0 - 4, cy = h * 0.3;
-  c.RoundedRect(cx - 22, cy - 44, 44, 60, 20);
-  c.Stroke(kStoneLight, 9);
-  c.RoundedRect(cx - 36, cy - 8, 72, 58, 8);
-  c.Shaded(kGold.Darker(0.1));
-  c.Ellipse(cx, cy + 16, 7, 7);
-  c.Flat(kInk);
-  c.RoundedRect(cx - 3, cy + 18, 6, 18, 2);
-  c.Flat(kInk);
+  Canvas lock(w, h);
+  const double cx = w / 2.0 - 4, cy = h / 2.0;
+  lock.RoundedRect(cx - 44, cy - 96, 88, 120, 40);
+  lock.Stroke(kStoneLight, 16);
+  lock.RoundedRect(cx - 72, cy - 24, 144, 116, 14);
+  lock.Shaded(kGold.Darker(0.1));
+  lock.Ellipse(cx, cy + 22, 14, 14);
+  lock.Flat(kInk);
+  lock.RoundedRect(cx - 6, cy + 26, 12, 36, 4);
+  lock.Flat(kInk);
+  c.Paint(lock, 0, 0, 0.3);
   return c;
 }
 
@@ -313,10 +315,11 @@ Drawing HardcoreButton(bool unlocked) {
   };
 }
 
-// Skulls at both ends of the title in hardcore mode.
+// Skulls over the board's top corners in hardcore mode, where the tabs
+// stand otherwise.
 Canvas SkullBand(int w, int h) {
   Canvas c(w, h);
-  for (double x : {60.0, w - 60.0}) {
+  for (double x : {120.0, w - 120.0}) {
     c.Glow(x, h / 2.0, 60, kLives.WithAlpha(0.35));
     c.Paint(DiscIcon(84, kRed.Darker(0.2), Pictogram::kSkull), x - 42, h / 2.0 - 42);
   }
@@ -349,7 +352,7 @@ void WriteEpisodeSelectFolder(const DataTree& tree) {
       {"text/levelName",       262, 112, 500,  56, {}},
       {"text/stars",           862,  28, 124,  44, {}},
       {"plates/lock",            0,   0, 300, 360, PlateLock},
-      {"plates/new",             0,   0, 240,  96, NewRibbon},
+      {"plates/new",             0,   0, 210,  84, NewRibbon},
       {"plates/chapter_01",      0,   0, 300, 360, ChapterPlate(1)},
       {"plates/chapter_02",      0,   0, 300, 360, ChapterPlate(2)},
       {"plates/chapter_03",      0,   0, 300, 360, ChapterPlate(3)},
@@ -380,7 +383,7 @@ void WriteLevelSelectFolder(const DataTree& tree) {
       {"stars_plate/star",       0,   0,  32,  32, StarPicture},
       {"tabs/up_button_ac",    246, 120, 180,  58, Tab(true)},
       {"tabs/up_button_in",    246, 120, 180,  58, Tab(false)},
-      {"skulls",                 0,  14, 1024, 110, SkullBand},          // hardcore mode only
+      {"skulls",                 0,  80, 1024, 110, SkullBand},          // hardcore mode only
       {"gems_panel",           826,  26, 172,  52, GemCounter},        // gem, then the count
       {"title_ribbon",         192,  24, 640,  90, TitleRibbon},
       {"board",                 48, 172, 928, 420, Board},              // behind three rows of plates
