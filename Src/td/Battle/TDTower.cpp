@@ -419,20 +419,6 @@ void TDTower::updateSpecials(float dt) {
   }
 }
 
-void TDTower::deleteSpecials() {
-  for (TDModifier* special : specials) delete special;
-  specials.clear();
-}
-
-void TDTower::createSpecials() {
-  deleteSpecials();
-  // The income, boost and reveal specials are the modifiers' own kinds;
-  // the tower list is re-sorted so boosters update first.
-  if (std::vector<TDTower*>* towers = mHost->battleTowers()) boostTowersFirst(*towers);
-}
-
-void TDTower::payIncome() {}
-
 void TDTower::takeArtSize() {
   artWidth = artHeight = 0.0f;
   const TDProto* tier = tierProto();
