@@ -118,6 +118,18 @@ TEST_F(TowerShop, ShortMoneyTradesGemsWhenTheyCoverTheWholePrice) {
   EXPECT_EQ(map->purse->money, 60);
   EXPECT_EQ(map->purse->gems, 0);
   ASSERT_EQ(map->towers.size(), 1u);
+
+  // An upgrade the same way: 110 asks for 3 gems.
+  map->gameState = 0;
+  TDTower* tower = map->towers.front();
+  setPurse(30, 3);
+  tower->upgrade(1, 110.0f);
+  EXPECT_EQ(map->gameState, 21);
+  EXPECT_EQ(tower->tierLevel, 0);
+  map->acceptGemsOffer();
+  EXPECT_EQ(tower->tierLevel, 1);
+  EXPECT_EQ(map->purse->money, 30 + 150 - 110);
+  EXPECT_EQ(map->purse->gems, 0);
 }
 
 TEST_F(TowerShop, ALockedSpotIsBoughtOnlyWithBothPrices) {

@@ -13,6 +13,7 @@
 #include "Level/TDProto.h"
 #include "Level/TDProtoTable.h"
 #include "Level/TDSpot.h"
+#include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/Math/Random.h"
 #include "Util/Placement.h"
 
@@ -419,7 +420,16 @@ void TDTower::updateSpecials(float dt) {
   }
 }
 
+void TDTower::checkAmmunition() const {
+  const TDProto* tier = tierProto();
+  const TDProtoTable* table = mHost->battleRecords();
+  if (!tier || tier->ammoid == 0 || !table || table->find(tier->ammoid)) return;
+  OE_LOG(L"Tower tier %d names ammunition %d, which has no record: its shots have no effects\n", tier->id,
+         tier->ammoid);
+}
+
 void TDTower::takeArtSize() {
+  checkAmmunition();
   artWidth = artHeight = 0.0f;
   const TDProto* tier = tierProto();
   if (!tier || !tier->animSet) return;
