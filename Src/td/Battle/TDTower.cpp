@@ -198,17 +198,17 @@ void TDTower::update(float dt) {
 
 void TDTower::updateBlockedAndWeakened() {
   bool isBlocked = false, isWeakened = false;
-  if (!spellBoosted) {
-    if (TDWaveManager* waves = mHost->battleWaves()) {
-      for (const TDUnit* unit : waves->units) {
-        const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-        if (!kind || unit->speedReduction == kind->speed) continue;
-        const float d = distance(unit->drawX, unit->drawY, x, y);
-        if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
-        if (kind->debufftower && d <= kind->r) isWeakened = true;
-      }
+  if (TDWaveManager* waves = mHost->battleWaves()) {
+    for (const TDUnit* unit : waves->units) {
+      const TDProto* kind = unit ? unit->kindRecord() : nullptr;
+      if (!kind || unit->speedReduction == kind->speed) continue;
+      const float d = distance(unit->drawX, unit->drawY, x, y);
+      if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
+      if (kind->debufftower && d <= kind->r) isWeakened = true;
     }
   }
+  // A tower the towers-boost spell holds is never blocked.
+  if (spellBoosted) isBlocked = false;
   if (isBlocked && !blocked) {
     blocked = true;
     if (TDSpriteList* list = mHost->battleSprites()) {
