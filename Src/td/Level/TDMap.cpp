@@ -94,6 +94,7 @@ TDMap::~TDMap() {
   deleteAmbient();
   delete sprites;
   deleteWaveHints();
+  deleteLevelUI();
   // The battle's objects hold records, spots, tracks and the HUD: they go
   // before all of those, the modifiers (which reach every tower) first.
   deleteModifiers();
@@ -318,6 +319,7 @@ void TDMap::storeGems(int gems) {
 }
 
 void TDMap::onMouseMove(int x, int y) {
+  hoverContextMenu((static_cast<float>(x) - mapOffset.x) / mapScale, (static_cast<float>(y) - mapOffset.y) / mapScale);
   hud->onMouseMove(x, y);
   tutorialPointer(x, y);
 }
