@@ -93,6 +93,7 @@ TDMap::~TDMap() {
   delete pathLayer;
   deleteAmbient();
   delete sprites;
+  sprites = nullptr;
   deleteWaveHints();
   deleteLevelUI();
   // The battle's objects hold records, spots, tracks and the HUD: they go
@@ -216,6 +217,8 @@ bool TDMap::loadLevel(const std::wstring& path) {
   deleteModifiers();
   deleteUnits();
   deleteTowers();
+  // A bullet never outlives its tower.
+  deleteBullets();
   deleteAmbient();
   deleteAll(hitEffects);
   deleteAll(topEffects);
