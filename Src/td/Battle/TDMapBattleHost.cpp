@@ -42,6 +42,7 @@ void TDMapBattleHost::floatingText(float x, float y, int kind, const std::wstrin
 
 void TDMapBattleHost::forgetUnit(TDUnit& unit) {
   if (mMap.selectedUnit == &unit) mMap.selectedUnit = nullptr;
+  mMap.forgetBeamTarget(unit);
 }
 
 render::ShaderTextured* TDMapBattleHost::mobShader() {

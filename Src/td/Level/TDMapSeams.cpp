@@ -70,11 +70,8 @@ void TDMap::deleteUnits() {
 void TDMap::deleteTowers() {}
 void TDMap::deleteModifiers() {}
 void TDMap::deleteBullets() {}
-void TDMap::deleteAmbient() {}
-void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
-void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
@@ -83,9 +80,7 @@ void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t to
 void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
-void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
-void TDMap::updateBeams(float step) {}
 void TDMap::updateBattle(float step) {
   waveManager->updateUnitModifiers(step);
   waveManager->updateUnits(step);
