@@ -3,6 +3,7 @@
 // frame drawn through the software device.
 #include "battle/BattleFixtures.h"
 
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
 #include "Content/AnimSet.h"
 #include "Content/GamePictures.h"
@@ -84,6 +85,52 @@ TEST(GoldenLevelTest, UnitsAtTheGoalLoseTheLevelOnce) {
   }
   EXPECT_EQ(host.lostCount, 1);
   EXPECT_EQ(host.lives, 0.0f);
+}
+
+// The golden level with a real tower: an instant one 50 px off the link's
+// middle, bought from the budget of 100.
+struct TowerRun {
+  int price;
+  float strength;
+  float lives;
+};
+
+void playWithTower(TestHost& host, const TowerRun& run) {
+  goldenMap(host);
+  host.lives = run.lives;
+  TDProto& tier = host.addRecord(100);
+  tier.type = 1;
+  tier.r = 400.0f;
+  tier.speed = -1.0f;
+  tier.strength = run.strength;
+  tier.cooldown = 0.5f;
+  tier.ammoid = 2001;
+  host.addRecord(2001).r = 0.0f;
+  host.loadWaves(kGoldenWaves);
+  TDTower* tower = host.buildTower(tier, 200.0f, 150.0f, run.price);
+  ASSERT_NE(tower, nullptr);
+  for (int i = 0; i < 60 * 30 && host.wonCount == 0 && host.lostCount == 0; ++i) step(host, 1.0f / 60.0f);
+}
+
+TEST(GoldenLevelTest, AnInstantTowerWinsTheLevel) {
+  TestHost host;
+  playWithTower(host, {60, 150.0f, 25.0f});
+  EXPECT_EQ(host.wonCount, 1);
+  EXPECT_EQ(host.lostCount, 0);
+  EXPECT_EQ(host.purse.killMoney, 40) << "four kills of 10";
+  EXPECT_EQ(host.purse.money, 100 - 60 + 40 + host.purse.comboBonus + 20);
+  EXPECT_EQ(host.lives, 25.0f);
+  EXPECT_EQ(host.gems, 0);
+  EXPECT_TRUE(host.waves.units.empty());
+}
+
+TEST(GoldenLevelTest, ATooWeakTowerLosesTheLevel) {
+  TestHost host;
+  playWithTower(host, {60, 20.0f, 2.0f});
+  EXPECT_EQ(host.lostCount, 1);
+  EXPECT_EQ(host.wonCount, 0);
+  EXPECT_EQ(host.lives, 0.0f);
+  EXPECT_EQ(host.purse.money, 100 - 60 + host.purse.killMoney + host.purse.comboBonus);
 }
 
 // Everything a run leaves, to compare runs exactly.

@@ -24,6 +24,27 @@ class TDMapBattleHost : public BattleHost {
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
   void forgetUnit(TDUnit& unit) override;
+  TDWaveManager* battleWaves() override;
+  std::vector<TDTower*>* battleTowers() override;
+  TDBulletsManager* battleBullets() override;
+  TDSpriteList* battleSprites() override;
+  TDUnit* selectedUnit() const override;
+  float realFrameTime() const override;
+  const UpgradeTable* upgradeTable() const override;
+  UpgradeQuery upgradeQuery() const override;
+  void addLevelModifier(TDModifier* modifier) override;
+  void startFiringEffect(const std::string& name, float x, float y, float direction) override;
+  void offerGemsForUpgrade(TDTower& tower, int32_t level, float price) override;
+  void lastingText(float x, float y, int kind, const std::wstring& text, float life) override;
+  std::wstring localText(const std::wstring& key) override;
+  bool debugWaves() const override;
+  const render::Image* uiPicture(const std::wstring& name) override;
+  // The level's beam list (TDMapBattleHostBeams.cpp).
+  TDParticle* startTowerBeam(TDTower& tower, float x, float y, TDUnit& target) override;
+  bool beamFinished(const TDParticle* beam) const override;
+  bool beamPlaying(const TDParticle* beam) const override;
+  void interruptBeam(TDParticle* beam) override;
+  void removeBeam(TDParticle* beam) override;
   render::ShaderTextured* mobShader() override;
   render::Image* loadShadow(const std::wstring& path) override;
   const render::Image* healthBarPicture() override;

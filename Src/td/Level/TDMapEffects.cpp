@@ -5,6 +5,7 @@
 #include "Battle/AmbientEmitter.h"
 #include "Battle/EffectRandom.h"
 #include "Battle/TDParticle.h"
+#include "Battle/TDTower.h"
 
 #include <algorithm>
 
@@ -23,6 +24,9 @@ void TDMap::addBeam(TDParticle* beam) {
 }
 
 void TDMap::deleteBeam(TDParticle* beam) {
+  for (TDTower* tower : towers) {
+    if (tower->beam == beam) tower->beam = nullptr;
+  }
   delete beam;
 }
 
@@ -51,7 +55,11 @@ void TDMap::updateBeams(float step) {
 
 void TDMap::forgetBeamTarget(const TDUnit& unit) {
   for (TDParticle* beam : beams) {
-    if (auto* chain = dynamic_cast<TDBeamParticle*>(beam)) chain->forgetTarget(&unit);
+    auto* chain = dynamic_cast<TDBeamParticle*>(beam);
+    if (!chain || chain->target != &unit) continue;
+    // Stopped as well: the list drops it at the next frame.
+    chain->forgetTarget(&unit);
+    chain->stop();
   }
 }
 
