@@ -5,6 +5,7 @@
 #include "Battle/AmbientEmitter.h"
 #include "Battle/TDMapBattleHost.h"
 #include "Battle/TDParticle.h"
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
 #include "Battle/TDWaveManager.h"
 #include "Content/GamePictures.h"
@@ -21,6 +22,7 @@
 #include "Level/LevelPurse.h"
 #include "Level/MapGraph.h"
 #include "Level/SpotSpriteSet.h"
+#include "Level/TDProtoTable.h"
 #include "Level/TDMap.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/Packer.h"
@@ -480,6 +482,51 @@ TEST_F(LevelController, ABeamFollowsItsUnitUntilStoppedAndNeverReadsItAfterItsDe
   map->addBeam(beam);
   map->removeBeam(beam);
   EXPECT_TRUE(map->beams.empty());
+}
+
+TEST_F(LevelController, ATeleportingTowersBeamIsDeletedWhenItLeavesTheList) {
+  Start(0, 0, 0);
+  ASSERT_EQ(map->gameState, 0);
+  map->purse->money = 1000000;
+  // A teleporting tower on every spot; a sturdy unit walks past them.
+  for (TDFrameEntry* spot : map->spotSprites->spotFrames) {
+    if (TDTower* built = map->buildTower(map->protoTable->find(30000), spot)) built->upgrade(3, 0.0f);
+  }
+  ASSERT_FALSE(map->towers.empty());
+  ASSERT_TRUE(map->towers[0]->tierProto()->teleportEnemy);
+  TDWaveManager& waves = *map->waveManager;
+  TDSpawnEntry* entry = waves.waves[0]->addPlayEntry(20, 1, 0.0f);
+  TDUnit* unit = waves.spawnUnit(*entry, waves.spawnPointOf(*waves.waves[0]));
+  ASSERT_NE(unit, nullptr);
+  TDTower* tower = nullptr;
+  for (int i = 0; i < 3600 && !tower; ++i) {
+    map->update(1.0f / 60.0f);
+    for (TDTower* t : map->towers) {
+      if (t->beam) tower = t;
+    }
+  }
+  const bool seized = tower != nullptr;
+  ASSERT_TRUE(seized);
+  ASSERT_EQ(map->beams.size(), 1u);
+  EXPECT_EQ(map->beams[0], tower->beam);
+  EXPECT_EQ(unit->state, TDUnit::Held);
+  // The teleport wait (a tier that does not turn ends its shot there) takes
+  // the beam out after 0.2 s: out of the list and deleted (the sanitizers
+  // would see the leak), and forgotten by the tower.
+  tower->state = TDTower::TeleportWait;
+  tower->animTime = 0.0f;
+  for (int i = 0; i < 15; ++i) map->update(1.0f / 60.0f);
+  EXPECT_TRUE(map->beams.empty());
+  EXPECT_EQ(tower->beam, nullptr);
+
+  // A beam the list drops (stopped here) is forgotten by its tower too.
+  auto* beam = new TDBeamParticle("t_line", tower->x, tower->y, unit);
+  map->addBeam(beam);
+  tower->beam = beam;
+  beam->stop();
+  map->update(1.0f / 60.0f);
+  EXPECT_TRUE(map->beams.empty());
+  EXPECT_EQ(tower->beam, nullptr);
 }
 
 } // namespace
