@@ -7,6 +7,8 @@
 // route under 50 us, the tracks under 100 ms.
 //
 // OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level.
+#include "Battle/TDBulletsManager.h"
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
 #include "Battle/TDWaveManager.h"
 #include "Content/GamePictures.h"
@@ -196,6 +198,13 @@ class BusyLevel {
     }
     if (!mMap->loadLevel(kLevelPath)) return;
     mMap->purse->money = 1000000;
+    // Every tier of every family: the pre-built towers climb to tier
+    // levels 0 to 4 in turn (splash, fire splash, stun, poison, teleport,
+    // the lobbed 2003 ball, gold income, boosts and reveals).
+    for (size_t i = 0; i < mMap->towers.size(); ++i) {
+      const int32_t level = static_cast<int32_t>((i / 4) % 5);
+      if (level > 0) mMap->towers[i]->upgrade(level, 0.0f);
+    }
     for (const TDPoint* point : spawnPoints(mMap->points)) spawns.push_back(point);
     goal = findLastGoalPoint(mMap->points);
     for (const auto& record : mMap->protoTable->records) {
@@ -258,6 +267,7 @@ void counters(benchmark::State& state, BusyLevel& level) {
   state.counters["units"] = static_cast<double>(map.waveManager->units.size());
   state.counters["towers"] = static_cast<double>(map.towers.size());
   state.counters["beams"] = static_cast<double>(map.beams.size());
+  state.counters["bullets"] = static_cast<double>(map.bulletManager ? map.bulletManager->bullets.size() : 0);
   state.counters["effects"] = static_cast<double>(map.hitEffects.size() + map.topEffects.size());
 }
 

@@ -177,8 +177,10 @@ const Effect kEffects[] = {
     <emitter atlas="0" frame="0" max="16" rate="12" radius="10" life="0.6 1" speed="10 25" direction="-90" spread="30" size="6 10">
       <color t="0" value="#60FF40"/><alpha t="0" value="0.8"/><alpha t="1" value="0"/>
     </emitter>)"},
+    // A shell's impact; towers fire many, so a few bright puffs rather
+    // than a cloud.
     {"explosion", R"(duration="0.6">
-    <emitter atlas="1" blend="add" max="48" burst="24" life="0.3 0.6" speed="60 140" spread="180" size="20 60" spin="-90 90">
+    <emitter atlas="1" blend="add" max="24" burst="12" life="0.3 0.5" speed="60 140" spread="180" size="16 40" spin="-90 90">
       <color t="0" value="#FFF0C0"/><color t="0.4" value="#FF8020"/><color t="1" value="#402010"/><alpha t="0" value="1"/><alpha t="1" value="0"/>
     </emitter>)"},
 };
