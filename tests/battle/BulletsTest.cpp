@@ -142,6 +142,20 @@ TEST_F(BulletsTest, DegenerateShotsStayDefined) {
   EXPECT_TRUE(host.bullets.bullets.empty());
 }
 
+// A tier whose "ammoid" names no record: its shots fly and land without
+// effects, splash or picture.
+TEST_F(BulletsTest, AShotOfMissingAmmunitionLandsWithoutEffects) {
+  tier->ammoid = 2999;
+  TDTower* tower = host.buildTower(*tier, 200, 200);
+  TDUnit* unit = unitAt(200, 300);
+  fire(tower, unit);
+  host.bullets.update(1.0f);
+  EXPECT_TRUE(host.bullets.bullets.empty());
+  EXPECT_EQ(hitSounds(), 0);
+  EXPECT_TRUE(host.effects.empty());
+  EXPECT_FLOAT_EQ(unit->health, 100.0f);
+}
+
 TEST_F(BulletsTest, ALobbedShotHoldsItsTowerUntilItIsGone) {
   tier->ammoid = TDBullet::kLobbedAmmo;
   host.addRecord(TDBullet::kLobbedAmmo).r = 30.0f;

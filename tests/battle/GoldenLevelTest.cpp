@@ -184,10 +184,24 @@ class DeterminismTest : public content_test::ContentTest {
     host.loadWaves("<waves><wave spawn='1' timeout='1'><e id='5' x='0' y='-40'/><e id='5' x='20' y='-90'/>"
                    "<e id='11' x='30'/></wave><wave spawn='1' timeout='2'><e id='11' x='0'/><e id='5' x='10'/></wave>"
                    "</waves>");
+    // A tower that looks around while nothing is in reach, turns and
+    // shoots slow straight shots.
+    TDProto& tier = host.addRecord(100);
+    tier.type = 1;
+    tier.r = 200.0f;
+    tier.speed = 150.0f;
+    tier.strength = 5.0f;
+    tier.cooldown = 0.7f;
+    tier.ammoid = 2001;
+    tier.animSet = &set;
+    host.addRecord(2001).r = 40.0f;
+    TDTower* tower = host.buildTower(tier, 160.0f, 130.0f);
     math::Random(4242u);
     std::vector<std::vector<float>> frames;
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 60 * 20 && host.wonCount == 0; ++i) {
+      host.frameTime = dt;
+      tower->update(dt);
       host.waves.updateUnitModifiers(dt);
       host.waves.updateUnits(dt);
       for (TDUnit* unit : host.waves.units) {
@@ -201,12 +215,18 @@ class DeterminismTest : public content_test::ContentTest {
           if (unit->state == TDUnit::Held) unit->teleportToStart();
         }
       }
+      host.bullets.update(dt);
       host.waves.update(dt);
       host.waves.endFrame();
       if (drawn) draw(host);
       frames.push_back(snapshot(host));
+      frames.back().insert(frames.back().end(), {tower->facing, tower->targetFacing, tower->cooldown,
+                                                 static_cast<float>(tower->state),
+                                                 static_cast<float>(tower->directionIndex),
+                                                 static_cast<float>(host.bullets.bullets.size())});
     }
     EXPECT_EQ(host.wonCount, 1);
+    EXPECT_TRUE(host.hasSound(L"tower100shot"));
     return frames;
   }
 
@@ -216,6 +236,7 @@ class DeterminismTest : public content_test::ContentTest {
       render::Graphics g(&render);
       std::vector<TDFrameEntry*> front, upper;
       host.waves.queueFrames(&g, front, upper);
+      for (const TDTower* tower : host.towers) tower->draw(front);
       for (std::vector<TDFrameEntry*>* list : {&front, &upper}) {
         for (TDFrameEntry* entry : *list) {
           if (entry->picture) {

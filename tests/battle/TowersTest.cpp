@@ -197,6 +197,11 @@ TEST_F(TowersTest, WeakenedTowersWaitLongerAndBlockedOnesStandStill) {
   EXPECT_TRUE(t->blocked);
   EXPECT_FLOAT_EQ(t->cooldown, cooldown);
   EXPECT_EQ(host.bullets.bullets.size(), 1u);
+  // The towers-boost spell frees it.
+  t->spellBoosted = true;
+  t->update(0.5f);
+  EXPECT_FALSE(t->blocked);
+  EXPECT_FLOAT_EQ(t->cooldown, cooldown - 0.5f);
 }
 
 // The art direction belongs to the update: a rotating tier's muzzle reads
