@@ -113,9 +113,10 @@ TEST_F(TowerUpgradeTest, TheInTierLevelUpIsPaidAndLasts) {
     EXPECT_FLOAT_EQ(tower->boost->strength, 30.0f);
   }
   ASSERT_TRUE(tower->levelUpInTier());
-  EXPECT_FALSE(tower->levelUpInTier()) << "past tierUpdates";
-  EXPECT_FALSE(tower->levelUpInTier());
   EXPECT_EQ(host.purse.money, 20);
+  host.purse.addMoney(100);
+  EXPECT_FALSE(tower->levelUpInTier()) << "past tierUpdates";
+  EXPECT_EQ(host.purse.money, 120);
   EXPECT_EQ(tower->levelInTier, 2);
 }
 
