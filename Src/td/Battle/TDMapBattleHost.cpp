@@ -51,6 +51,7 @@ void TDMapBattleHost::floatingText(float x, float y, int kind, const std::wstrin
 
 void TDMapBattleHost::forgetUnit(TDUnit& unit) {
   if (mMap.selectedUnit == &unit) mMap.selectedUnit = nullptr;
+  mMap.forgetBeamTarget(unit);
   if (mMap.bulletManager) mMap.bulletManager->forgetUnit(&unit);
   for (TDTower* tower : mMap.towers) {
     if (tower->target == &unit) tower->dropTarget();

@@ -43,6 +43,12 @@ class TDMapBattleHost : public BattleHost {
   std::wstring localText(const std::wstring& key) override;
   bool debugWaves() const override;
   const render::Image* uiPicture(const std::wstring& name) override;
+  // The level's beam list (TDMapBattleHostBeams.cpp).
+  TDParticle* startTowerBeam(TDTower& tower, float x, float y, TDUnit& target) override;
+  bool beamFinished(const TDParticle* beam) const override;
+  bool beamPlaying(const TDParticle* beam) const override;
+  void interruptBeam(TDParticle* beam) override;
+  void removeBeam(TDParticle* beam) override;
   render::ShaderTextured* mobShader() override;
   render::Image* loadShadow(const std::wstring& path) override;
   const render::Image* healthBarPicture() override;

@@ -146,6 +146,14 @@ class TDMap : public ProgressHost, public PurseHost {
   void refreshCrystals() override;
   void storeGems(int gems) override;
 
+  // The beam list (TDMapEffects.cpp). The list owns its beams: a removed
+  // beam is deleted, and the tower that showed it forgets it first.
+  void addBeam(TDParticle* beam);
+  void removeBeam(TDParticle* beam);
+  // The unit is about to be deleted: no beam reads it again, and its
+  // beams stop.
+  void forgetBeamTarget(const TDUnit& unit);
+
   // Level and screen state.
   int gameState = -1;
   float gameSpeed = 1.0f;
@@ -315,6 +323,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawDebugTowers(render::Graphics& graphics);
   void drawBullets(render::Graphics& graphics);
   void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawBeams(render::Graphics& graphics);
+  void deleteBeam(TDParticle* beam);
   void drawHudWindows(render::Graphics& graphics, int drawLayer);
   void drawWaveSchedule(render::Graphics& graphics);
 };

@@ -117,6 +117,7 @@ void TDMap::draw(render::Graphics* graphics) {
     sprites->draw(*graphics);
   }
   drawDroppedGemsAndBeams(*graphics);
+  drawBeams(*graphics);
   graphics->SetBlendMode(render::BlendAlpha);
   hud->draw(graphics);
   drawHudWindows(*graphics, 0);

@@ -45,11 +45,8 @@ void TDMap::deleteUnits() {
   if (waveManager) waveManager->clearUnits();
 }
 void TDMap::deleteModifiers() {}
-void TDMap::deleteAmbient() {}
-void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
-void TDMap::readAmbient(file::ImageContainer& folder) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
@@ -57,9 +54,7 @@ void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
-void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
-void TDMap::updateBeams(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
 void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
