@@ -1,5 +1,8 @@
 #include "battle/BattleFixtures.h"
 
+#include "Battle/ModifierFactory.h"
+#include "Battle/ModifierList.h"
+#include "Battle/TDModifier.h"
 #include "Battle/TDUnit.h"
 #include "Level/MapGraph.h"
 
@@ -9,7 +12,35 @@ namespace battletest {
 
 TestHost::TestHost() = default;
 
-TestHost::~TestHost() { waves.clearUnits(); }
+TestHost::~TestHost() {
+  deleteModifierList(levelModifiers);
+  waves.clearUnits();
+}
+
+// A held effect is only a name here: its handle is its place in the list
+// of names plus one, never dereferenced.
+TDEmitter* TestHost::startHeldEffect(const std::string& name, float, float, bool) {
+  effects.push_back(name);
+  heldEffects.push_back(name);
+  return reinterpret_cast<TDEmitter*>(heldEffects.size());
+}
+
+void TestHost::releaseEffect(TDEmitter* effect) {
+  const size_t index = reinterpret_cast<size_t>(effect);
+  if (index > 0 && index <= heldEffects.size()) heldEffects[index - 1].clear();
+}
+
+int TestHost::count(const std::vector<std::string>& names, const std::string& name) const {
+  int n = 0;
+  for (const std::string& each : names) n += each == name ? 1 : 0;
+  return n;
+}
+
+TDModifier* TestHost::makeAbility(UnitAbility kind, TDUnit&, float period) { return makeAbilityModifier(kind, period); }
+
+TDModifier* TestHost::makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) {
+  return makeHitModifier(kind, unit, hit);
+}
 
 void TestHost::addPoint(int32_t id, float x, float y, const char* flag) {
   auto* point = new TDPoint(id, x, y);
@@ -49,8 +80,10 @@ bool TestHost::hasEvent(const std::wstring& name) const {
 
 void step(TestHost& host, float dt) {
   host.purse.update(dt);
+  updateModifierList(host.levelModifiers, nullptr, dt);
   host.waves.updateUnitModifiers(dt);
   host.waves.updateUnits(dt);
+  deleteInactiveModifiers(host.levelModifiers);
   host.waves.update(dt);
   host.waves.endFrame();
 }

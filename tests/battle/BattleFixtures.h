@@ -36,6 +36,13 @@ class TestHost : public BattleHost {
   void dropGem(TDUnit&) override { ++gems; }
   float goldTowerBonus(const TDUnit&) override { return goldBonus; }
   const render::Image* healthBarPicture() override { return bar; }
+  void startEffect(BattleEffectList, const std::string& name, float, float) override { effects.push_back(name); }
+  TDEmitter* startHeldEffect(const std::string& name, float x, float y, bool loop) override;
+  void releaseEffect(TDEmitter* effect) override;
+  void addSprite(const std::wstring& setName, float, float, TDFollowTarget*) override { spriteSets.push_back(setName); }
+  void addLevelModifier(TDModifier* modifier) override { levelModifiers.push_back(modifier); }
+  TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
+  TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
 
   // A point of the map; spawn and goal flags as named values.
   void addPoint(int32_t id, float x, float y, const char* flag = nullptr);
@@ -47,6 +54,7 @@ class TestHost : public BattleHost {
   // Loads the waves from "<waves ...>...</waves>".
   void loadWaves(const std::string& xml);
   bool hasEvent(const std::wstring& name) const;
+  int count(const std::vector<std::string>& names, const std::string& name) const;
 
   LevelMap map;
   TDProtoTable table{nullptr};
@@ -62,11 +70,18 @@ class TestHost : public BattleHost {
   const render::Image* bar = nullptr;
   std::vector<std::wstring> events;
   std::vector<std::wstring> sounds;
+  // Started effects by name (held ones too), the held ones still held and
+  // the sprites' sets.
+  std::vector<std::string> effects;
+  std::vector<std::string> heldEffects;
+  std::vector<std::wstring> spriteSets;
+  std::vector<TDModifier*> levelModifiers;
   TDWaveManager waves{*this};
   tinyxml2::XMLDocument doc;
 };
 
-// One level step in the level controller's order.
+// One level step in the level controller's order: level modifiers, the
+// units' modifiers, the units, inactive level modifiers deleted, waves.
 void step(TestHost& host, float dt);
 
 } // namespace battletest

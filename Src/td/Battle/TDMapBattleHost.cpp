@@ -1,9 +1,13 @@
 #include "Battle/TDMapBattleHost.h"
 
 #include "App/Game.h"
+#include "Battle/ModifierFactory.h"
 #include "Battle/TDFloatingTexts.h"
+#include "Battle/TDModifier.h"
 #include "Content/AnimSet.h"
 #include "Content/SoundTags.h"
+#include "Content/TDAnimatedSprite.h"
+#include "Content/TDSpriteList.h"
 #include "Content/TDEmitter.h"
 #include "Content/TDResources.h"
 #include "Level/TDMap.h"
@@ -33,6 +37,47 @@ void TDMapBattleHost::startEffect(BattleEffectList list, const std::string& name
     effect->emitter->SetState(render::ParticlePlaying);
   }
   (list == BattleEffectList::Hit ? mMap.hitEffects : mMap.topEffects).push_back(effect);
+}
+
+TDEmitter* TDMapBattleHost::startHeldEffect(const std::string& name, float x, float y, bool loop) {
+  auto* effect = new TDEmitter(name);
+  effect->held = true;
+  if (effect->emitter) {
+    effect->emitter->SetPosition(math::Point2(x, y), 1);
+    if (!loop) effect->emitter->SetLoopMode(0);
+    effect->emitter->SetState(render::ParticlePlaying);
+  }
+  mMap.hitEffects.push_back(effect);
+  return effect;
+}
+
+void TDMapBattleHost::releaseEffect(TDEmitter* effect) {
+  if (!effect) return;
+  // Living particles finish; the list deletes the effect afterwards.
+  if (effect->emitter) effect->emitter->SetState(render::ParticleInterrupted);
+  effect->held = false;
+}
+
+void TDMapBattleHost::addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow) {
+  if (!mMap.sprites) return;
+  auto* sprite = new TDAnimatedSprite(setName);
+  sprite->x = x;
+  sprite->y = y;
+  sprite->attachTo(follow);
+  mMap.sprites->add(sprite);
+}
+
+void TDMapBattleHost::addLevelModifier(TDModifier* modifier) {
+  if (modifier) mMap.modifiers.push_back(modifier);
+}
+
+TDModifier* TDMapBattleHost::makeAbility(UnitAbility kind, TDUnit& unit, float period) {
+  (void)unit;
+  return makeAbilityModifier(kind, period);
+}
+
+TDModifier* TDMapBattleHost::makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) {
+  return makeHitModifier(kind, unit, hit);
 }
 
 void TDMapBattleHost::floatingText(float x, float y, int kind, const std::wstring& text) {

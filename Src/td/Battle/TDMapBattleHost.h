@@ -22,6 +22,12 @@ class TDMapBattleHost : public BattleHost {
   void tutorialEvent(const std::wstring& name) override;
   void playSound(const std::wstring& tag) override;
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
+  TDEmitter* startHeldEffect(const std::string& name, float x, float y, bool loop) override;
+  void releaseEffect(TDEmitter* effect) override;
+  void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow) override;
+  void addLevelModifier(TDModifier* modifier) override;
+  TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
+  TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
   void forgetUnit(TDUnit& unit) override;
   render::ShaderTextured* mobShader() override;

@@ -121,6 +121,10 @@ class TDMap : public ProgressHost, public PurseHost {
   void refreshCrystals() override;
   void storeGems(int gems) override;
 
+  // A tower is about to be removed: the units' own modifiers and the
+  // level's let go of it.
+  void removeModifiersFrom(TDTower* tower);
+
   // Level and screen state.
   int gameState = -1;
   float gameSpeed = 1.0f;
@@ -265,6 +269,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateDroppedGems(float step);
   void updateBeams(float step);
   void updateBattle(float step);
+  void updateLevelModifiers(float step);
+  void deleteInactiveModifiers();
   void queueBattleFrames();
   void drawBattleOverlays(render::Graphics& graphics);
   void drawSelectedUnit(render::Graphics& graphics);

@@ -68,7 +68,6 @@ void TDMap::deleteUnits() {
   if (waveManager) waveManager->clearUnits();
 }
 void TDMap::deleteTowers() {}
-void TDMap::deleteModifiers() {}
 void TDMap::deleteBullets() {}
 void TDMap::deleteAmbient() {}
 void TDMap::deleteBeams() {}
@@ -87,8 +86,10 @@ void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
 void TDMap::updateBattle(float step) {
+  updateLevelModifiers(step);
   waveManager->updateUnitModifiers(step);
   waveManager->updateUnits(step);
+  deleteInactiveModifiers();
   waveManager->update(step);
   waveManager->endFrame();
 }
@@ -97,7 +98,6 @@ void TDMap::drawBattleOverlays(render::Graphics& graphics) { waveManager->drawOv
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
 void TDMap::drawWaveHintFrames() {}
 void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
-void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
 void TDMap::drawDebugTowers(render::Graphics& graphics) {}
 void TDMap::drawBullets(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
