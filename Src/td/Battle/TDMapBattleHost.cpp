@@ -89,6 +89,8 @@ void TDMapBattleHost::forgetUnit(TDUnit& unit) {
   if (mMap.selectedUnit == &unit) mMap.selectedUnit = nullptr;
 }
 
+void TDMapBattleHost::dropGem(TDUnit& unit) { mMap.dropGemOf(unit); }
+
 render::ShaderTextured* TDMapBattleHost::mobShader() {
   Game* game = Game::instance();
   return game && game->mobShader() ? game->mobShader().Get() : nullptr;

@@ -30,6 +30,7 @@ class TDMapBattleHost : public BattleHost {
   TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
   void forgetUnit(TDUnit& unit) override;
+  void dropGem(TDUnit& unit) override;
   render::ShaderTextured* mobShader() override;
   render::Image* loadShadow(const std::wstring& path) override;
   const render::Image* healthBarPicture() override;

@@ -124,6 +124,11 @@ class TDMap : public ProgressHost, public PurseHost {
   // A tower is about to be removed: the units' own modifiers and the
   // level's let go of it.
   void removeModifiersFrom(TDTower* tower);
+  // A press at the map point on a waiting gem: the purse gains it and it
+  // flies to the counter. False when no gem waits there.
+  bool collectGemAt(float x, float y);
+  // A killed unit's gem joins the level's list.
+  void dropGemOf(const TDUnit& unit);
 
   // Level and screen state.
   int gameState = -1;
@@ -279,6 +284,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawDebugTowers(render::Graphics& graphics);
   void drawBullets(render::Graphics& graphics);
   void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawDroppedGems(render::Graphics& graphics);
+  void drawBeams(render::Graphics& graphics);
   void drawHudWindows(render::Graphics& graphics, int drawLayer);
   void drawWaveSchedule(render::Graphics& graphics);
 };

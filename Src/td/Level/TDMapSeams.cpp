@@ -55,7 +55,6 @@ bool TDMap::contextMenuClosed() { return false; }
 void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
-void TDMap::deleteDroppedGems() {}
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
@@ -83,7 +82,6 @@ void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
 void TDMap::updateAmbient(float step) {}
-void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
 void TDMap::updateBattle(float step) {
   updateLevelModifiers(step);
@@ -100,6 +98,10 @@ void TDMap::drawWaveHintFrames() {}
 void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
 void TDMap::drawDebugTowers(render::Graphics& graphics) {}
 void TDMap::drawBullets(render::Graphics& graphics) {}
-void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
+void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
+  drawDroppedGems(graphics);
+  drawBeams(graphics);
+}
+void TDMap::drawBeams(render::Graphics& graphics) {}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 
