@@ -19,7 +19,7 @@ TestHost::~TestHost() {
 
 // A held effect is only a name here: its handle is its place in the list
 // of names plus one, never dereferenced.
-TDEmitter* TestHost::startHeldEffect(const std::string& name, float, float, bool) {
+TDEmitter* TestHost::startHeldEffect(BattleEffectList, const std::string& name, float, float, bool, float) {
   effects.push_back(name);
   heldEffects.push_back(name);
   return reinterpret_cast<TDEmitter*>(heldEffects.size());

@@ -37,7 +37,7 @@ class TestHost : public BattleHost {
   float goldTowerBonus(const TDUnit&) override { return goldBonus; }
   const render::Image* healthBarPicture() override { return bar; }
   void startEffect(BattleEffectList, const std::string& name, float, float) override { effects.push_back(name); }
-  TDEmitter* startHeldEffect(const std::string& name, float x, float y, bool loop) override;
+  TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) override;
   void releaseEffect(TDEmitter* effect) override;
   void addSprite(const std::wstring& setName, float, float, TDFollowTarget*) override { spriteSets.push_back(setName); }
   void addLevelModifier(TDModifier* modifier) override { levelModifiers.push_back(modifier); }

@@ -4,8 +4,6 @@
 
 #include "Battle/ModifierList.h"
 #include "Battle/TDModifier.h"
-#include "Battle/TDUnit.h"
-#include "Battle/TDWaveManager.h"
 
 #include "Ostrane/Core/Base/Math/Transform2D.h"
 #include "Ostrane/Core/Render/Graphics.h"
@@ -16,12 +14,7 @@ void TDMap::deleteInactiveModifiers() { ::deleteInactiveModifiers(modifiers); }
 
 void TDMap::deleteModifiers() { deleteModifierList(modifiers); }
 
-void TDMap::removeModifiersFrom(TDTower* tower) {
-  if (waveManager) {
-    for (TDUnit* unit : waveManager->units) tellTowerRemoved(unit->modifiers, tower);
-  }
-  tellTowerRemoved(modifiers, tower);
-}
+void TDMap::removeModifiersFrom(TDTower* tower) { tellTowerRemoved(modifiers, tower); }
 
 void TDMap::drawDebugModifiers(render::Graphics& graphics) {
   if (!rangeCircle) return;
