@@ -19,8 +19,9 @@ TestHost::~TestHost() {
 
 // A held effect is only a name here: its handle is its place in the list
 // of names plus one, never dereferenced.
-TDEmitter* TestHost::startHeldEffect(BattleEffectList, const std::string& name, float, float, bool, float) {
+TDEmitter* TestHost::startHeldEffect(BattleEffectList, const std::string& name, float, float, bool, float speed) {
   effects.push_back(name);
+  heldSpeeds.push_back(speed);
   heldEffects.push_back(name);
   return reinterpret_cast<TDEmitter*>(heldEffects.size());
 }

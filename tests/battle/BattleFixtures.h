@@ -39,8 +39,17 @@ class TestHost : public BattleHost {
   void startEffect(BattleEffectList, const std::string& name, float, float) override { effects.push_back(name); }
   TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) override;
   void releaseEffect(TDEmitter* effect) override;
-  void addSprite(const std::wstring& setName, float, float, TDFollowTarget*) override { spriteSets.push_back(setName); }
-  void addLevelModifier(TDModifier* modifier) override { levelModifiers.push_back(modifier); }
+  void addSprite(const std::wstring& setName, float, float, TDFollowTarget*, float) override {
+    spriteSets.push_back(setName);
+  }
+  void addLevelModifier(TDModifier* modifier) override {
+    if (modifier) levelModifiers.push_back(modifier);
+  }
+  void floatingText(float, float, int kind, const std::wstring& text) override {
+    texts.push_back(std::to_wstring(kind) + L":" + text);
+  }
+  TDWaveManager* battleWaves() override { return &waves; }
+  std::vector<TDTower*>* battleTowers() override { return &towers; }
   TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
   TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
 
@@ -75,7 +84,11 @@ class TestHost : public BattleHost {
   std::vector<std::string> effects;
   std::vector<std::string> heldEffects;
   std::vector<std::wstring> spriteSets;
+  std::vector<float> heldSpeeds;
   std::vector<TDModifier*> levelModifiers;
+  // Floating texts as "kind:text".
+  std::vector<std::wstring> texts;
+  std::vector<TDTower*> towers; // not owned
   TDWaveManager waves{*this};
   tinyxml2::XMLDocument doc;
 };

@@ -84,9 +84,14 @@ class BattleHost {
   // Stops a held effect and hands it back to its list; null is ignored.
   virtual void releaseEffect(TDEmitter* effect) { (void)effect; }
   // An animated sprite of the set at (x, y), following the target when
-  // one is given.
-  virtual void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow) {
-    (void)setName, (void)x, (void)y, (void)follow;
+  // one is given, shown after the delay.
+  virtual void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow, float delay) {
+    (void)setName, (void)x, (void)y, (void)follow, (void)delay;
+  }
+  // startEffect played at a speed.
+  virtual void startEffectAtSpeed(BattleEffectList list, const std::string& name, float x, float y, float speed) {
+    (void)speed;
+    startEffect(list, name, x, y);
   }
   // A teleport's source tower lets go of its target and stops its beam.
   virtual void dropTowerTarget(TDTower* tower) { (void)tower; }

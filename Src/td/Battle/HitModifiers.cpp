@@ -15,7 +15,7 @@ float kindSpeed(const TDUnit& unit) { return unit.kindRecord() ? unit.kindRecord
 void DotModifier::apply(TDUnit* target, float) {
   if (!target) return;
   target->damage(value);
-  target->host().addSprite(L"td/mob_dot", target->drawX, target->drawY, nullptr);
+  target->host().addSprite(L"td/mob_dot", target->drawX, target->drawY, nullptr, 0.0f);
 }
 
 void StunModifier::apply(TDUnit* target, float) {

@@ -73,11 +73,19 @@ void TDMapBattleHost::releaseEffect(TDEmitter* effect) {
   effect->held = false;
 }
 
-void TDMapBattleHost::addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow) {
+void TDMapBattleHost::startEffectAtSpeed(BattleEffectList list, const std::string& name, float x, float y,
+                                         float speed) {
+  startEffect(list, name, x, y);
+  auto& effects = list == BattleEffectList::Hit ? mMap.hitEffects : mMap.topEffects;
+  if (list != BattleEffectList::Tower && !effects.empty()) effects.back()->speed = speed;
+}
+
+void TDMapBattleHost::addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow, float delay) {
   if (!mMap.sprites) return;
   auto* sprite = new TDAnimatedSprite(setName);
   sprite->x = x;
   sprite->y = y;
+  sprite->delay = delay;
   sprite->attachTo(follow);
   mMap.sprites->add(sprite);
 }

@@ -24,7 +24,8 @@ class TDMapBattleHost : public BattleHost {
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
   TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) override;
   void releaseEffect(TDEmitter* effect) override;
-  void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow) override;
+  void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow, float delay) override;
+  void startEffectAtSpeed(BattleEffectList list, const std::string& name, float x, float y, float speed) override;
   void addLevelModifier(TDModifier* modifier) override;
   TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
   TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;

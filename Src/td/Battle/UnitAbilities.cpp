@@ -48,7 +48,7 @@ void HealerModifier::apply(TDUnit* target, float) {
   forOthersInReach(*target, [&](TDUnit& other) {
     if (dying(other) || other.health >= other.maxHealth()) return;
     healTenth(other);
-    other.host().addSprite(L"td/mob_heal", other.drawX, other.drawY, &other);
+    other.host().addSprite(L"td/mob_heal", other.drawX, other.drawY, &other, 0.0f);
     healed = true;
   });
   if (healed) {

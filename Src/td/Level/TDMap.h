@@ -144,6 +144,11 @@ class TDMap : public ProgressHost, public PurseHost {
   // A press at the map point on a waiting gem: the purse gains it and it
   // flies to the counter. False when no gem waits there.
   bool collectGemAt(float x, float y);
+  // Casts the spell of that table id at the press point, converted to map
+  // coordinates; the fifth slot's spell, cast as its button is pressed,
+  // takes the screen point as it is. False when the table has no such
+  // spell. The button's cooldown and the selection are the HUD's.
+  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
   // A killed unit's gem joins the level's list.
   void dropGemOf(const TDUnit& unit);
 
