@@ -3,7 +3,9 @@
 #include "Battle/ModifierFactory.h"
 #include "Battle/ModifierList.h"
 #include "Battle/TDModifier.h"
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
+#include "Util/Placement.h"
 #include "Level/MapGraph.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,42 @@ TestHost::TestHost() = default;
 TestHost::~TestHost() {
   deleteModifierList(levelModifiers);
   waves.clearUnits();
+  bullets.clear();
+  for (TDTower* tower : towers) delete tower;
+}
+
+void TestHost::forgetUnit(TDUnit& unit) {
+  if (selected == &unit) selected = nullptr;
+  bullets.forgetUnit(&unit);
+  for (TDTower* tower : towers) {
+    if (tower->target == &unit) tower->dropTarget();
+  }
+}
+
+TDTower* TestHost::buildTower(const TDProto& record, float x, float y, int price) {
+  spotFrames.push_back(std::make_unique<TDFrameEntry>());
+  TDFrameEntry& frame = *spotFrames.back();
+  frame.x = x - 20.0f, frame.y = y - 20.0f, frame.w = 40.0f, frame.h = 40.0f;
+  purse.spendMoney(price);
+  auto* tower = new TDTower(*this);
+  towers.push_back(tower);
+  tower->init(&record);
+  tower->placeOn(&frame);
+  return tower;
+}
+
+bool TestHost::hasSound(const std::wstring& tag) const {
+  for (const std::wstring& s : sounds) {
+    if (s == tag) return true;
+  }
+  return false;
 }
 
 // A held effect is only a name here: its handle is its place in the list
 // of names plus one, never dereferenced.
-TDEmitter* TestHost::startHeldEffect(BattleEffectList, const std::string& name, float, float, bool, float speed) {
-  effects.push_back(name);
+TDEmitter* TestHost::startHeldEffect(BattleEffectList list, const std::string& name, float, float, bool, float speed) {
+  effects.push_back({list, name});
+  effectNames.push_back(name);
   heldSpeeds.push_back(speed);
   heldEffects.push_back(name);
   return reinterpret_cast<TDEmitter*>(heldEffects.size());
@@ -80,10 +112,17 @@ bool TestHost::hasEvent(const std::wstring& name) const {
 }
 
 void step(TestHost& host, float dt) {
+  host.frameTime = dt;
   host.purse.update(dt);
   updateModifierList(host.levelModifiers, nullptr, dt);
+  const std::vector<TDTower*> towers = host.towers;
+  for (TDTower* tower : towers) {
+    resetBoostValues(*tower->boost);
+    tower->update(dt);
+  }
   host.waves.updateUnitModifiers(dt);
   host.waves.updateUnits(dt);
+  host.bullets.update(dt);
   deleteInactiveModifiers(host.levelModifiers);
   host.waves.update(dt);
   host.waves.endFrame();

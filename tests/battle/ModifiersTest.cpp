@@ -295,7 +295,7 @@ TEST_F(ModifiersTest, ATeleportHoldsOpensTwoPortalsThenSendsTheUnitBack) {
   EXPECT_EQ(unit->pathIndex, 0);
   EXPECT_FLOAT_EQ(unit->progress, 0.0f);
   EXPECT_EQ(unit->spawnPoint, host.map.points[0]);
-  EXPECT_EQ(host.count(host.effects, "blow_bub"), 1);
+  EXPECT_EQ(host.count(host.effectNames, "blow_bub"), 1);
   // The portal over the unit (opened first) closes; the one at the start stays.
   EXPECT_EQ(host.heldEffects, (std::vector<std::string>{"", "portal_1"}));
   at(0.5f);
@@ -321,7 +321,7 @@ TEST_F(ModifiersTest, ABlastHurtsWithinHalfTheAmmunitionsRadiusAtOnce) {
   TDModifier* blast = makeBlast(host.waves, tier, 100.0f, 100.0f);
   EXPECT_FLOAT_EQ(inside->health, 70.0f);
   EXPECT_FLOAT_EQ(outside->health, 100.0f);
-  EXPECT_EQ(host.effects, std::vector<std::string>{"boom"});
+  EXPECT_EQ(host.effectNames, std::vector<std::string>{"boom"});
   blast->update(nullptr, 0.0f);
   blast->update(nullptr, kStep);
   EXPECT_FALSE(blast->active);

@@ -105,7 +105,7 @@ TEST_F(SpellsTest, ASpellOfNoLifeDiesAtOnceWhileItsAreasRunOn) {
   EXPECT_FLOAT_EQ(unit->health, 100.0f);
   ASSERT_EQ(host.levelModifiers.size(), 3u);
   EXPECT_FLOAT_EQ(host.levelModifiers[0]->period, 1.0f);
-  EXPECT_EQ(host.effects, std::vector<std::string>{"spell_fx"});
+  EXPECT_EQ(host.effectNames, std::vector<std::string>{"spell_fx"});
   updateModifierList(host.levelModifiers, nullptr, 0.0f);
   EXPECT_FLOAT_EQ(unit->speedReduction, 100.0f);
   EXPECT_EQ(unit->modifiers.size(), 1u);
@@ -117,10 +117,8 @@ TEST_F(SpellsTest, TheTowersBoostSpellRaisesEveryTowerWhileItLastsAndShowsOneHam
   TDProto& tier = host.addRecord(1);
   tier.strength = 8.0f;
   tier.r = 200.0f;
-  TDTower a(host), b(host);
-  a.init(&tier);
-  b.init(&tier);
-  host.towers = {&a, &b};
+  TDTower& a = *host.buildTower(tier, 100.0f, 100.0f);
+  TDTower& b = *host.buildTower(tier, 300.0f, 100.0f);
   auto first = castAt(3004, 0.0f, 0.0f);
   auto second = castAt(3004, 0.0f, 0.0f);
   ASSERT_EQ(host.levelModifiers.size(), 2u);
@@ -141,16 +139,13 @@ TEST_F(SpellsTest, TheTowersBoostSpellRaisesEveryTowerWhileItLastsAndShowsOneHam
   EXPECT_TRUE(host.levelModifiers.empty());
   EXPECT_FALSE(a.spellBoosted);
   EXPECT_EQ(host.count(host.heldEffects, "hammer"), 0);
-  host.towers.clear();
 }
 
 TEST_F(SpellsTest, ABoostOfNoLengthPlaysItsHammersAtTheirOwnPace) {
   TDProto& record = spellRecord(3004, 25.0f, 0.0f, 0.0f);
   record.boostTower = true;
   TDProto& tier = host.addRecord(1);
-  TDTower tower(host);
-  tower.init(&tier);
-  host.towers = {&tower};
+  TDTower& tower = *host.buildTower(tier, 100.0f, 100.0f);
   castAt(3004, 0.0f, 0.0f);
   updateModifierList(host.levelModifiers, nullptr, kStep);
   ASSERT_EQ(host.heldSpeeds.size(), 1u);
@@ -158,8 +153,6 @@ TEST_F(SpellsTest, ABoostOfNoLengthPlaysItsHammersAtTheirOwnPace) {
   // A tower sold while boosted is forgotten with its hammer.
   host.levelModifiers[0]->onObjectRemoved(&tower);
   EXPECT_EQ(host.heldEffects, std::vector<std::string>{""});
-  host.towers.clear();
-  deleteModifierList(host.levelModifiers);
 }
 
 } // namespace

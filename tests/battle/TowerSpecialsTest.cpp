@@ -18,9 +18,9 @@ namespace {
 
 constexpr float kStep = 0.125f;
 
-// A tower on a 20 x 20 spot frame centred at (x, y).
+// A tower (the host's) on a 20 x 20 spot frame centred at (x, y).
 struct PlacedTower {
-  PlacedTower(TestHost& host, const TDProto& record, float x, float y) : tower(host) {
+  PlacedTower(TestHost& host, const TDProto& record, float x, float y) : tower(*new TDTower(host)) {
     frame.x = x - 10.0f;
     frame.y = y - 10.0f;
     frame.w = frame.h = 20.0f;
@@ -31,7 +31,7 @@ struct PlacedTower {
   }
   TDSpot spot;
   TDFrameEntry frame;
-  TDTower tower;
+  TDTower& tower;
 };
 
 class TowerSpecialsTest : public ::testing::Test {
@@ -44,7 +44,6 @@ class TowerSpecialsTest : public ::testing::Test {
     host.addRecord(5);
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
   }
-  void TearDown() override { host.towers.clear(); }
   TDUnit* spawn(float x) {
     TDSpawnEntry* entry = host.waves.waves[0]->addPlayEntry(5, 1, 0.0f);
     TDUnit* unit = host.waves.spawnUnit(*entry, host.map.points[0]);
@@ -79,7 +78,6 @@ TEST_F(TowerSpecialsTest, AGoldTowerPaysItsIncomeTimesTheSpotsMultiplierOrNothin
     EXPECT_EQ(host.purse.money, c.paid);
     EXPECT_EQ(host.texts, std::vector<std::wstring>{c.text});
     EXPECT_EQ(placed.tower.state, TDTower::Shooting);
-    host.towers.clear();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "Level/TDProto.h"
 #include "Level/TDProtoTable.h"
 #include "Level/TDSpot.h"
+#include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/Math/Random.h"
 #include "Util/Placement.h"
 
@@ -197,17 +198,17 @@ void TDTower::update(float dt) {
 
 void TDTower::updateBlockedAndWeakened() {
   bool isBlocked = false, isWeakened = false;
-  if (!spellBoosted) {
-    if (TDWaveManager* waves = mHost->battleWaves()) {
-      for (const TDUnit* unit : waves->units) {
-        const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-        if (!kind || unit->speedReduction == kind->speed) continue;
-        const float d = distance(unit->drawX, unit->drawY, x, y);
-        if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
-        if (kind->debufftower && d <= kind->r) isWeakened = true;
-      }
+  if (TDWaveManager* waves = mHost->battleWaves()) {
+    for (const TDUnit* unit : waves->units) {
+      const TDProto* kind = unit ? unit->kindRecord() : nullptr;
+      if (!kind || unit->speedReduction == kind->speed) continue;
+      const float d = distance(unit->drawX, unit->drawY, x, y);
+      if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
+      if (kind->debufftower && d <= kind->r) isWeakened = true;
     }
   }
+  // A tower the towers-boost spell holds is never blocked.
+  if (spellBoosted) isBlocked = false;
   if (isBlocked && !blocked) {
     blocked = true;
     if (TDSpriteList* list = mHost->battleSprites()) {
@@ -419,12 +420,16 @@ void TDTower::updateSpecials(float dt) {
   }
 }
 
-void TDTower::deleteSpecials() {
-  for (TDModifier* special : specials) delete special;
-  specials.clear();
+void TDTower::checkAmmunition() const {
+  const TDProto* tier = tierProto();
+  const TDProtoTable* table = mHost->battleRecords();
+  if (!tier || tier->ammoid == 0 || !table || table->find(tier->ammoid)) return;
+  OE_LOG(L"Tower tier %d names ammunition %d, which has no record: its shots have no effects\n", tier->id,
+         tier->ammoid);
 }
 
 void TDTower::takeArtSize() {
+  checkAmmunition();
   artWidth = artHeight = 0.0f;
   const TDProto* tier = tierProto();
   if (!tier || !tier->animSet) return;

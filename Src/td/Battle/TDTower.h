@@ -116,6 +116,9 @@ class TDTower {
   void resetCooldown();
   void deleteSpecials();
   void takeArtSize();
+  // A tier naming ammunition that has no record is logged; its shots
+  // still fly and hit, without effects.
+  void checkAmmunition() const;
   // The frame the tower shows now, placed on the anchor; null without art.
   const TDFrameEntry* chooseFrame(float& left, float& top) const;
 

@@ -1,7 +1,9 @@
-// A tower's specials, made anew from its current tier, and the income
-// payment of a gold tower.
-#include "Battle/BattleHost.h"
+// A tower's specials, made anew from its current tier at every build and
+// upgrade, and the income payment of a gold tower.
 #include "Battle/TDTower.h"
+
+#include "Battle/BattleHost.h"
+#include "Battle/TDModifier.h"
 #include "Battle/TowerModifiers.h"
 #include "Content/UpgradeTable.h"
 #include "Level/LevelPurse.h"
@@ -9,6 +11,11 @@
 #include "Level/TDProtoTable.h"
 
 #include <cmath>
+
+void TDTower::deleteSpecials() {
+  for (TDModifier* special : specials) delete special;
+  specials.clear();
+}
 
 void TDTower::createSpecials() {
   deleteSpecials();
