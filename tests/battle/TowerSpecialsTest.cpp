@@ -52,7 +52,8 @@ class TowerSpecialsTest : public ::testing::Test {
     return unit;
   }
   void runSpecials(TDTower& tower, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) updateModifierList(tower.specials, nullptr, kStep);
+    const int steps = static_cast<int>(seconds / kStep + 0.5f);
+    for (int i = 0; i < steps; ++i) updateModifierList(tower.specials, nullptr, kStep);
   }
   TestHost host;
 };

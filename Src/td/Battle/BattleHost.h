@@ -78,7 +78,8 @@ class BattleHost {
   // An effect of the hit list that the caller stops itself: the list keeps
   // it until releaseEffect, so the pointer stays valid until then. Null
   // when the level cannot play effects.
-  virtual TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) {
+  virtual TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop,
+                                     float speed) {
     return (void)list, (void)name, (void)x, (void)y, (void)loop, (void)speed, nullptr;
   }
   // Stops a held effect and hands it back to its list; null is ignored.

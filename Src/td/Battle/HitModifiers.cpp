@@ -51,9 +51,14 @@ void HoldAndTeleport::apply(TDUnit* target, float) {
     const float left = duration - elapsed;
     if (left < 1.0f && !mStartPortal) {
       const TDPoint* first = target->path.empty() ? nullptr : findPointById(host.battleMap().points, target->path[0]);
-      if (first) mStartPortal = host.startHeldEffect(BattleEffectList::Hit, "portal_1", first->x, first->y, false, 1.0f);
+      if (first) {
+        mStartPortal = host.startHeldEffect(BattleEffectList::Hit, "portal_1", first->x, first->y, false, 1.0f);
+      }
     }
-    if (left < 2.0f && !mUnitPortal) mUnitPortal = host.startHeldEffect(BattleEffectList::Hit, "portal_1", target->x, target->y - 15.0f, false, 1.0f);
+    if (left < 2.0f && !mUnitPortal) {
+      mUnitPortal =
+          host.startHeldEffect(BattleEffectList::Hit, "portal_1", target->x, target->y - 15.0f, false, 1.0f);
+    }
     target->speedReduction = kindSpeed(*target);
     return;
   }

@@ -53,7 +53,8 @@ void TDMapBattleHost::startEffect(BattleEffectList list, const std::string& name
   (list == BattleEffectList::Hit ? mMap.hitEffects : mMap.topEffects).push_back(effect);
 }
 
-TDEmitter* TDMapBattleHost::startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) {
+TDEmitter* TDMapBattleHost::startHeldEffect(BattleEffectList list, const std::string& name, float x, float y,
+                                            bool loop, float speed) {
   auto* effect = new TDEmitter(name);
   effect->held = true;
   effect->speed = speed;
@@ -159,7 +160,9 @@ const render::Image* TDMapBattleHost::uiPicture(const std::wstring& name) {
 
 void TDMapBattleHost::dropGem(TDUnit& unit) { mMap.dropGemOf(unit); }
 
-float TDMapBattleHost::goldTowerBonus(const TDUnit& unit) { return goldTowerShare(mMap.towers, unit.drawX, unit.drawY); }
+float TDMapBattleHost::goldTowerBonus(const TDUnit& unit) {
+  return goldTowerShare(mMap.towers, unit.drawX, unit.drawY);
+}
 
 void TDMapBattleHost::dropTowerTarget(TDTower* tower) {
   auto& towers = mMap.towers;

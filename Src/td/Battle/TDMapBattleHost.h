@@ -22,7 +22,8 @@ class TDMapBattleHost : public BattleHost {
   void tutorialEvent(const std::wstring& name) override;
   void playSound(const std::wstring& tag) override;
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
-  TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop, float speed) override;
+  TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop,
+                             float speed) override;
   void releaseEffect(TDEmitter* effect) override;
   void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow, float delay) override;
   void startEffectAtSpeed(BattleEffectList list, const std::string& name, float x, float y, float speed) override;

@@ -108,7 +108,9 @@ ShamanPortal::ShamanPortal(const TDUnit& shaman)
   }
   duration = record->cooldown;
   period = record->speed;
-  if (!record->onFire.empty()) mEffect = shaman.host().startHeldEffect(BattleEffectList::Hit, record->onFire, x, y, true, 1.0f);
+  if (!record->onFire.empty()) {
+    mEffect = shaman.host().startHeldEffect(BattleEffectList::Hit, record->onFire, x, y, true, 1.0f);
+  }
 }
 
 ShamanPortal::~ShamanPortal() { mManager->host().releaseEffect(mEffect); }
