@@ -33,7 +33,6 @@ void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
 // The level's objects.
-void TDMap::deleteDroppedGems() {}
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
@@ -44,7 +43,6 @@ void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteModifiers() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 
@@ -54,9 +52,10 @@ std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackS
 void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
-void TDMap::updateDroppedGems(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
+void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
+  drawDroppedGems(graphics);
+  drawBeams(graphics);
+}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 
