@@ -93,6 +93,15 @@ class LevelController : public testsupport::DemoDataTest {
     map->episode = episode;
     map->level = level;
     map->startLevel();
+    AcknowledgeIntro();
+  }
+  // The unlock message a level may open is answered at its "ok" as the
+  // player would, item by item.
+  void AcknowledgeIntro() {
+    for (int i = 0; i < 50 && map->gameState == 11; ++i) {
+      map->update(0.0f);
+      map->onMouseUp(512, 478);
+    }
   }
 
   // Every wave's route from its spawn point to the goal has a track on each
@@ -176,8 +185,10 @@ TEST_F(LevelController, RestartKeepsOnlyTheGems) {
 
   map->restartLevel();
   EXPECT_TRUE(map->hud->windows().empty());
-  map->update(0.1f);
-  EXPECT_TRUE(map->hud->windows().empty()) << "a window about to open went too";
+  // The one window about to open is the level's own unlock message: the
+  // one pushed before went too.
+  EXPECT_EQ(map->hud->pendingWindows().size(), 1u) << "a window about to open went too";
+  AcknowledgeIntro();
   EXPECT_EQ(map->gameState, 0);
   EXPECT_EQ(map->gameSpeed, 1.0f);
   EXPECT_EQ(map->purse->money, startMoney);

@@ -266,10 +266,6 @@ void TDMap::leaveToLevelSelect() {
   openLevelSelect();
 }
 
-void TDMap::onLevelWon() { gameState = 1; }
-
-void TDMap::onLevelLost() { gameState = 2; }
-
 void TDMap::profileSelected(PlayerProgress& record) {
   purse->gems = record.getGems();
   mode = record.getMode();

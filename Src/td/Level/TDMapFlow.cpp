@@ -50,7 +50,7 @@ class Flow {
  private:
   bool play() {
     if (m.selectedSpell && hud.hitTest(x, y) == -1) {
-      castSelected(true);
+      castSelected(true, (x - m.mapOffset.x) / m.mapScale, (y - m.mapOffset.y) / m.mapScale);
       return false;
     }
     const std::wstring name = hud.click(x, y);
@@ -92,22 +92,21 @@ class Flow {
       m.selectedSpell = hud.spellButtons()[static_cast<std::size_t>(v)];
       playSimple();
       // The fifth spell needs no aim.
-      if (v == 4) castSelected(false);
+      if (v == 4) castSelected(false, static_cast<float>(x), static_cast<float>(y));
     }
     // Gems, build spots and towers under the release come with the level's
     // objects; with none there, the closing step.
     return true;
   }
 
-  void castSelected(bool withSound) {
+  // The fifth spell is cast where its button was pressed, in screen
+  // coordinates; the others at the map point of the release.
+  void castSelected(bool withSound, float at_x, float at_y) {
     HUDSpellButton* button = m.selectedSpell;
     if (withSound) {
       qz::SoundTags::Instance()->play(L"spell" + std::to_wstring(button->spellId));
     }
-    // The cast itself comes with the level's spells; the button cools down
-    // for what they give it.
-    button->startCooldown(0.0f, 0.0f);
-    m.selectedSpell = nullptr;
+    m.castSpellOf(*button, at_x, at_y);
   }
 
   bool result() {
@@ -129,6 +128,7 @@ class Flow {
   bool paused() {
     const std::wstring name = hud.click(x, y);
     if (name == L"resume" || name == L"close") {
+      tutorialResume();
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
@@ -281,7 +281,7 @@ class Flow {
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
-      // The level-name banner comes with the in-level screens.
+      m.showLevelBanner();
       m.gameSpeed = 1.0f;
       tutorialEvent(L"unlock_window_close");
     }

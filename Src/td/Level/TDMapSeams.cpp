@@ -32,7 +32,6 @@ void TDMap::initLevelUI() {}
 // HUD.
 void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
-void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
 void TDMap::refreshHudTexts() {
   hud->refreshCoins();
@@ -42,10 +41,7 @@ void TDMap::refreshHudTexts() {
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
 void TDMap::updateSpeedButtons() {}
-void TDMap::showLevelIntro() {}
-void TDMap::pushIngameMenu() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
-void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
 // Context menu.
@@ -56,6 +52,7 @@ void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
 void TDMap::deleteDroppedGems() {}
+int TDMap::gemsLeftOnMap() { return 0; }
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
@@ -76,6 +73,9 @@ void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWave
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
+
+// The spell itself, cast at the point.
+void TDMap::castSpell(int protoId, float x, float y) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,

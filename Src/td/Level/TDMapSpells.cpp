@@ -1,0 +1,22 @@
+// The level's spell buttons on the HUD and the casts they start.
+#include "Level/TDMap.h"
+
+#include "Hud/HUD.h"
+#include "Hud/HUDSpellButton.h"
+#include "Level/TDSpellTable.h"
+
+void TDMap::rebuildSpellButtons() {
+  hud->deleteSpellButtons();
+  // A spell the player cannot use at this level gets no button.
+  for (int spellId = 0; spellId < 5; ++spellId) hud->addSpellButton(spellId);
+}
+
+void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
+
+void TDMap::castSpellOf(HUDSpellButton& button, float x, float y) {
+  if (const TDSpellEntry* entry = spellTable ? spellTable->find(button.spellId) : nullptr) {
+    castSpell(entry->protoId, x, y);
+  }
+  button.startCooldown();
+  selectedSpell = nullptr;
+}
