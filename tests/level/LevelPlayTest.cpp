@@ -8,6 +8,7 @@
 #include "Level/TDMap.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
+#include "Ostrane/Core/Sound/SoundSystem.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
 
@@ -108,8 +109,11 @@ TEST_F(LevelPlay, PauseRestartWinAndLoseThroughTheInterface) {
   // result window's "done" leads to the shop after the level.
   map->purse->killMoney = 300;
   map->lives = map->maxLives / 2.0f;
+  EXPECT_EQ(SoundSystem::Instance()->CurrentMusicName(), "td/data/music/ingame.ogg");
   map->onLevelWon();
   EXPECT_EQ(map->gameState, 1);
+  EXPECT_EQ(SoundSystem::Instance()->CurrentMusicName(), "") << "the empty name stops the music";
+  EXPECT_EQ(SoundSystem::Instance()->MusicStream(), 0u);
   Click(kDoneX, kResultButtonsY);
   EXPECT_EQ(map->gameState, 8);
   EXPECT_EQ(ShopReturn, L"game");
