@@ -109,11 +109,13 @@ class TDMap : public ProgressHost, public PurseHost {
   void showLevelIntro();
   // A new level-name banner through bannerSlot.
   void showLevelBanner();
-  // Casts the button's spell at that point and starts the button's
-  // cooldown; the selection is cleared.
-  void castSpellOf(HUDSpellButton& button, float x, float y);
-  // A spell of that definition record cast at the point.
-  void castSpell(int protoId, float x, float y);
+  // Casts the button's spell at the release point (the fifth slot's at the
+  // screen point, unconverted) and starts the button's cooldown; the
+  // selection is cleared.
+  void castSpellOf(HUDSpellButton& button, int x, int y, bool atScreenPoint);
+  // The spell of that table id cast at the press point (converted to the
+  // map unless atScreenPoint); false when the table has no such spell.
+  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
   // The player's stars in the episode reach 3 per normal level.
   bool isHardcoreUnlocked(int episode);
 

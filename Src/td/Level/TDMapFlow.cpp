@@ -50,7 +50,7 @@ class Flow {
  private:
   bool play() {
     if (m.selectedSpell && hud.hitTest(x, y) == -1) {
-      castSelected(true, (x - m.mapOffset.x) / m.mapScale, (y - m.mapOffset.y) / m.mapScale);
+      castSelected(false);
       return false;
     }
     const std::wstring name = hud.click(x, y);
@@ -92,7 +92,7 @@ class Flow {
       m.selectedSpell = hud.spellButtons()[static_cast<std::size_t>(v)];
       playSimple();
       // The fifth spell needs no aim.
-      if (v == 4) castSelected(false, static_cast<float>(x), static_cast<float>(y));
+      if (v == 4) castSelected(true);
     }
     // Gems, build spots and towers under the release come with the level's
     // objects; with none there, the closing step.
@@ -100,14 +100,9 @@ class Flow {
   }
 
   // The fifth spell is cast where its button was pressed, in screen
-  // coordinates; the others at the map point of the release.
-  void castSelected(bool withSound, float at_x, float at_y) {
-    HUDSpellButton* button = m.selectedSpell;
-    if (withSound) {
-      qz::SoundTags::Instance()->play(L"spell" + std::to_wstring(button->spellId));
-    }
-    m.castSpellOf(*button, at_x, at_y);
-  }
+  // coordinates; the others at the map point of the release. The cast
+  // plays the spell's sound.
+  void castSelected(bool atScreenPoint) { m.castSpellOf(*m.selectedSpell, x, y, atScreenPoint); }
 
   bool result() {
     const std::wstring name = hud.click(x, y);

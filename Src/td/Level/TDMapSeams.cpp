@@ -74,8 +74,8 @@ std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackS
 void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
 
-// The spell itself, cast at the point.
-void TDMap::castSpell(int protoId, float x, float y) {}
+// The spell itself.
+bool TDMap::castSpell(int spellId, float pressX, float pressY, bool atScreenPoint) { return false; }
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,

@@ -3,7 +3,6 @@
 
 #include "Hud/HUD.h"
 #include "Hud/HUDSpellButton.h"
-#include "Level/TDSpellTable.h"
 
 void TDMap::rebuildSpellButtons() {
   hud->deleteSpellButtons();
@@ -13,10 +12,8 @@ void TDMap::rebuildSpellButtons() {
 
 void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 
-void TDMap::castSpellOf(HUDSpellButton& button, float x, float y) {
-  if (const TDSpellEntry* entry = spellTable ? spellTable->find(button.spellId) : nullptr) {
-    castSpell(entry->protoId, x, y);
-  }
+void TDMap::castSpellOf(HUDSpellButton& button, int x, int y, bool atScreenPoint) {
+  castSpell(button.spellId, static_cast<float>(x), static_cast<float>(y), atScreenPoint);
   button.startCooldown();
   selectedSpell = nullptr;
 }
