@@ -100,7 +100,7 @@ class LevelController : public testsupport::DemoDataTest {
   void AcknowledgeIntro() {
     for (int i = 0; i < 50 && map->gameState == 11; ++i) {
       map->update(0.0f);
-      map->onMouseUp(512, 478);
+      map->onMouseUp(512, 564);
     }
   }
 

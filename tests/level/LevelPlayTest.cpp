@@ -19,7 +19,7 @@
 namespace {
 
 // Centres of the generated windows' buttons.
-constexpr int kOkX = 512, kOkY = 478;              // the unlock message's "ok"
+constexpr int kOkX = 512, kOkY = 564;              // the unlock message's "ok"
 constexpr int kOptionsX = 986, kOptionsY = 36;     // the HUD's options button
 constexpr int kPlayX = 886, kPlayY = 36;           // the HUD's play button
 constexpr int kMenuX = 512, kResumeY = 219, kRestartY = 291;  // the in-game menu's column

@@ -126,7 +126,7 @@ const std::vector<Text> kTexts = {
     {"b3_restart", "Restart"},
     {"b3_options", "Options"},
     {"b3_levels", "Levels"},
-    {"b3_mmenu", "Main menu"},
+    {"b3_mmenu", "Menu"},
     {"b3_close", "Close"},
 
     // Level end.

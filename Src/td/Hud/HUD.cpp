@@ -162,11 +162,13 @@ void HUD::draw(render::Graphics* graphics) {
         spellTarget->draw(*graphics, static_cast<float>(board->pointerX), static_cast<float>(board->pointerY), 0.0f);
       }
     }
+    // The buttons go over the HUD's own pictures: the bar they stand on is
+    // one of them.
+    HUDWindow::draw(graphics);
     for (HUDSpellButton* button : spells) {
       button->levelHasTowers = map && !map->towers.empty();
       button->draw(graphics);
     }
-    HUDWindow::draw(graphics);
   }
   const bool panels = state == 5 || state == 6 || state == 8 || state == 13 || state == 14 || state == 15 ||
                       state == 16;

@@ -194,7 +194,7 @@ void WriteIngameFolder(const DataTree& tree) {
   // "td/data/ingame": six hover buttons of one style down the box.
   std::vector<Row> rows = {
       // layer                    x    y    w    h    drawn
-      {"main_menu_ico",         372, 436,  40,  40, HouseIcon},          // over the main-menu button
+      {"main_menu_ico",         386, 487,  40,  40, HouseIcon},          // over the main-menu button
       {"button/b3_normal",      372, 186, 280,  66, Button(kButtonBlue, false)},
       {"button/b3_over",        372, 186, 280,  66, Button(kButtonBlue, true)},
   };
@@ -235,20 +235,21 @@ Canvas UnlockIcon(const UnlockItem& item, int size) {
 
 void WriteMessageFolder(const DataTree& tree) {
   // "td/data/message": the box, its button and texts, one icon per item a
-  // level introduces, all on one place (only the current one shows).
+  // level introduces, all on one place (only the current one shows). The
+  // box stays below the tutorial's panel and skip button (y 96 to 302).
   std::vector<Row> rows = {
       // layer                    x    y    w    h    drawn
-      {"button/ok",             412, 446, 200,  64, Button(kButtonGreen, false)},
-      {"text/button",           412, 446, 200,  60, {}},
-      {"text/caption",          282, 244, 460,  72, {}},
-      {"text/message",          414, 318, 320, 120, {}},
+      {"button/ok",             412, 532, 200,  64, Button(kButtonGreen, false)},
+      {"text/button",           412, 532, 200,  60, {}},
+      {"text/caption",          282, 330, 460,  72, {}},
+      {"text/message",          414, 404, 320, 120, {}},
   };
   for (int id : DemoIntroducedIds()) {
     const UnlockItem item = DescribeUnlock(id);
-    rows.push_back({"icons/id" + std::to_string(id), 294, 322, 108, 108,
+    rows.push_back({"icons/id" + std::to_string(id), 294, 408, 108, 108,
                     [item](int w, int) { return UnlockIcon(item, w); }});
   }
-  rows.push_back({"box", 262, 226, 500, 310, PanelOf(kPanelRaised, kPanel)});
+  rows.push_back({"box", 262, 312, 500, 310, PanelOf(kPanelRaised, kPanel)});
   WriteFolder(tree, "td/data/message", rows);
 }
 
