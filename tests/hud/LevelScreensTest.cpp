@@ -4,6 +4,8 @@
 // buttons' cooldown.
 #include "hud/HudFixture.h"
 
+#include "Battle/TDSpecialList.h"
+#include "Battle/TDTowerSpecial.h"
 #include "Content/LocalStrings.h"
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
@@ -212,6 +214,22 @@ TEST_F(LevelScreens, TheBestScoreIsKeptAfterALoss) {
   Playing(2000, 20.0f, 20.0f);
   map->onLevelWon();
   EXPECT_EQ(textOf(*ResultWindow(), L"bestScore"), L"Best:4000");
+}
+
+TEST_F(LevelScreens, GemsLeftOnTheMapAreCreditedAtTheEnd) {
+  Playing(0, 20.0f, 20.0f);
+  map->purse->addGems(5);
+  map->droppedGems = new TDSpecialList();
+  for (const int state : {TDTowerSpecial::Landing, TDTowerSpecial::Waiting, TDTowerSpecial::Flying}) {
+    auto* gem = new TDTowerSpecial();
+    gem->state = state;
+    map->droppedGems->add(gem);
+  }
+  map->onLevelWon();
+  EXPECT_EQ(map->purse->gems, 7) << "a gem already flying to the counter was counted when it was picked";
+  EXPECT_EQ(map->progress->getGems(), 7);
+  EXPECT_TRUE(!map->droppedGems || map->droppedGems->specials.empty());
+  EXPECT_EQ(textOf(*ResultWindow(), L"gems"), L"Gems: 7");
 }
 
 TEST_F(LevelScreens, AWinAndALossInOneFrameEndTheLevelOnce) {

@@ -24,6 +24,7 @@
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +96,7 @@ class LevelController : public testsupport::DemoDataTest {
     map->startLevel();
     AcknowledgeIntro();
   }
-  // The unlock message a level may open is answered at its "ok" as the
-  // player would, item by item.
-  void AcknowledgeIntro() {
-    for (int i = 0; i < 50 && map->gameState == 11; ++i) {
-      map->update(0.0f);
-      map->onMouseUp(512, 564);
-    }
-  }
+  void AcknowledgeIntro() { testsupport::acknowledgeLevelIntro(*map); }
 
   // Every wave's route from its spawn point to the goal has a track on each
   // link for each of its entries.

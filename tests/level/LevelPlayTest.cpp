@@ -4,6 +4,7 @@
 #include "Content/GamePictures.h"
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
+#include "Hud/HUDSpellButton.h"
 #include "Level/LevelPurse.h"
 #include "Level/TDMap.h"
 #include "Ostrane/Core/File/FileManager.h"
@@ -11,6 +12,7 @@
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@
 namespace {
 
 // Centres of the generated windows' buttons.
-constexpr int kOkX = 512, kOkY = 564;              // the unlock message's "ok"
 constexpr int kOptionsX = 986, kOptionsY = 36;     // the HUD's options button
 constexpr int kPlayX = 886, kPlayY = 36;           // the HUD's play button
 constexpr int kMenuX = 512, kResumeY = 219, kRestartY = 291;  // the in-game menu's column
@@ -59,15 +60,7 @@ class LevelPlay : public testsupport::DemoDataTest {
     map->onMouseMove(x, y);
     map->onMouseUp(x, y);
   }
-  // Acknowledges the unlock message item by item; the number of "ok"s.
-  int DismissIntro() {
-    int oks = 0;
-    while (map->gameState == 11 && oks < 50) {
-      Click(kOkX, kOkY);
-      ++oks;
-    }
-    return oks;
-  }
+  int DismissIntro() { return testsupport::acknowledgeLevelIntro(*map); }
 
   content_test::TestRenderDX9 mRender;
   std::unique_ptr<TDMap> map;
@@ -85,7 +78,16 @@ TEST_F(LevelPlay, PauseRestartWinAndLoseThroughTheInterface) {
   ASSERT_EQ(map->gameState, 0);
   EXPECT_EQ(banners, 1) << "the banner follows the message";
   EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
-  EXPECT_FALSE(map->hud->spellButtons().empty());
+  ASSERT_FALSE(map->hud->spellButtons().empty());
+  // A cooldown's end flashes the button; the flash plays out on its own.
+  HUDSpellButton& spell = *map->hud->spellButtons().front();
+  spell.speed = 1.0f;
+  spell.startCooldown(0.1f, 1.0f);
+  spell.update(0.2f);
+  EXPECT_FALSE(spell.coolingDown());
+  EXPECT_TRUE(spell.flashing());
+  for (int i = 0; i < 200 && spell.flashing(); ++i) spell.update(0.1f);
+  EXPECT_FALSE(spell.flashing());
 
   // Pause through the options button, resume from the menu: the level
   // stands until play.

@@ -74,10 +74,38 @@ const std::vector<const char*> kUnits = {
     "id=24 psd=golem health=700 speed=22 strength=3 cost=35 dropChance=15 fps=6 stone=1 fire_dmg_only=1",
 };
 
+// The kinds whose abilities and immunities the battle would otherwise not
+// meet in the demo: a summoner (its "ammoid" names the portal record
+// below), a self-hiding and a hiding-others kind, an ice kind (no damage
+// over time, no stun), a poison-proof kind (no hold) and a straight
+// walker that charges at the goal off the roads.
+const std::vector<const char*> kAbilityUnits = {
+    "id=25 psd=summoner health=240 speed=30 strength=2 cost=20 dropChance=10 fps=8 cooldown=6 summon=1 ammoid=2100",
+    "id=26 psd=wraith health=110 speed=46 strength=1 cost=12 dropChance=8 fps=10 cooldown=3 invisible=1",
+    "id=27 psd=veilcaster health=160 speed=34 strength=2 cost=15 dropChance=8 fps=8 r=130 cooldown=2 invisibleArea=1",
+    "id=28 psd=frostling health=140 speed=40 strength=1 cost=11 dropChance=6 fps=10 ice=1",
+    "id=29 psd=slime health=130 speed=36 strength=1 cost=10 dropChance=6 fps=8 poisonImmun=1",
+    "id=34 psd=charger health=120 speed=58 strength=2 cost=12 dropChance=6 fps=12 straight=1",
+};
+
+// The summoner's portal: it stays open "cooldown" seconds, lets a goblin
+// out every "speed" seconds and shows its "onFire" effect meanwhile.
+const std::vector<const char*> kSummonRecords = {
+    "id=2100 cooldown=3 speed=1 onFire=portal_1",
+};
+
+std::vector<const char*> Joined(std::vector<const char*> a, const std::vector<const char*>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // Towers: four families of a base record (level 0) and four tiers, ids as
 // the ring menu keys its icons: X0000 base, X0001 and X0002 the straight
 // tiers, X0100 and X0200 the two branches of one or two stars. "r" is the
 // diameter of the range; "addons" are the words the ring shows as icons.
+// Every shot kind has a tier: instant ("speed" -1: 20200, and the teleport
+// beam of 30100, whose art has "s_point" and "base_point"), homing
+// ("aimed"), straight with a splash (2001) and lobbed (2003, 30200).
 // 36-38 announce the three first families on the hardcore intro; they are
 // no building (type 2), so the ring never offers them.
 const std::vector<const char*> kTowers = {
@@ -90,11 +118,11 @@ const std::vector<const char*> kTowers = {
     "id=20001 parent=20000 type=1 levelid=1 require=0 psd=tower2_2 cost=90 strength=11 cooldown=0.5 r=350 speed=540 ammoid=2004 fps=12 air=1 aimed=1 addons=air/aim",
     "id=20002 parent=20000 type=1 levelid=2 require=1 psd=tower2_3 cost=130 strength=15 cooldown=0.45 r=370 speed=560 ammoid=2004 fps=12 air=1 aimed=1 addons=air/aim",
     "id=20100 parent=20000 type=1 levelid=3 require=2 stars=1 psd=tower2_3 cost=200 strength=14 cooldown=0.45 r=380 speed=560 ammoid=2006 fps=12 air=1 aimed=1 dot=1 fillColor=ffb0ffb0 addons=air/dot/star1",
-    "id=20200 parent=20000 type=1 levelid=4 require=2 stars=2 psd=tower2_3 cost=220 strength=24 cooldown=0.5 r=400 speed=600 ammoid=2002 fps=12 air=1 aimed=1 fillColor=ffffb0a0 addons=air/aim/star2",
+    "id=20200 parent=20000 type=1 levelid=4 require=2 stars=2 psd=tower2_3 cost=220 strength=24 cooldown=0.5 r=400 speed=-1 ammoid=2002 fps=12 air=1 aimed=1 fillColor=ffffb0a0 addons=air/aim/star2",
     "id=30000 type=1 levelid=0 require=0 psd=tower3_1 cost=120 tierCost=50 tierUpdates=1 tierK=0.15 strength=32 cooldown=1.3 r=280 speed=420 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
     "id=30001 parent=30000 type=1 levelid=1 require=0 psd=tower3_2 cost=140 strength=46 cooldown=1.2 r=290 speed=440 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
     "id=30002 parent=30000 type=1 levelid=2 require=1 psd=tower3_3 cost=190 strength=64 cooldown=1.1 r=300 speed=460 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
-    "id=30100 parent=30000 type=1 levelid=3 require=2 stars=1 psd=tower3_3 cost=260 strength=60 cooldown=1.2 r=300 speed=460 ammoid=2005 fps=16 aimed=1 rotating=1 teleportEnemy=1 fillColor=ffd0b0ff addons=aim/tele/star1",
+    "id=30100 parent=30000 type=1 levelid=3 require=2 stars=1 psd=tower3_3 cost=260 strength=60 cooldown=1.2 r=300 speed=-1 ammoid=2005 fps=16 aimed=1 rotating=1 teleportEnemy=1 fillColor=ffd0b0ff addons=aim/tele/star1",
     "id=30200 parent=30000 type=1 levelid=4 require=2 stars=2 psd=tower3_3 cost=300 strength=96 cooldown=1.1 r=320 speed=480 ammoid=2003 fps=16 aimed=1 rotating=1 splash=1 fillColor=ffffa080 addons=aim/splash/star2",
     "id=40000 type=1 levelid=0 require=0 psd=tower4_1 cost=100 tierCost=40 tierUpdates=1 tierK=0.15 strength=-1 r=300 speed=20 fps=10 boostTower=1 addons=boost",
     "id=40001 parent=40000 type=1 levelid=1 require=0 psd=tower4_2 cost=120 strength=-1 r=320 speed=28 fps=10 boostTower=1 addons=boost",
@@ -215,7 +243,7 @@ std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
 } // namespace
 
 std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
-std::vector<int> DemoUnitIds() { return IdsOf(kUnits, 1 << 30); }
+std::vector<int> DemoUnitIds() { return IdsOf(Joined(kUnits, kAbilityUnits), 1 << 30); }
 std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }
 
 std::vector<int> DemoIntroducedIds() {
@@ -237,9 +265,9 @@ std::vector<int> DemoIntroducedIds() {
 }
 
 void WriteLevelSheets(const DataTree& tree) {
-  tree.WriteText("td/units_sheet.csv", Text(kUnits));
+  tree.WriteText("td/units_sheet.csv", Text(Joined(kUnits, kAbilityUnits)));
   tree.WriteText("td/towers_sheet.csv", Text(kTowers));
-  tree.WriteText("td/ammo_sheet.csv", Text(kAmmo));
+  tree.WriteText("td/ammo_sheet.csv", Text(Joined(kAmmo, kSummonRecords)));
   tree.WriteText("td/setup_sheet.csv", kSetup);
   tree.WriteText("td/unlocks.csv", kUnlocks);
   tree.WriteText("td/spells_sheet.csv", kSpells);

@@ -52,6 +52,7 @@ class TDUnit;
 class TDWaveManager;
 class UnlockTable;
 class UpgradeTable;
+struct UpgradeQuery;
 class WaveHints;
 
 class TDMap : public ProgressHost, public PurseHost {
@@ -113,9 +114,6 @@ class TDMap : public ProgressHost, public PurseHost {
   // screen point, unconverted) and starts the button's cooldown; the
   // selection is cleared.
   void castSpellOf(HUDSpellButton& button, int x, int y, bool atScreenPoint);
-  // The spell of that table id cast at the press point (converted to the
-  // map unless atScreenPoint); false when the table has no such spell.
-  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
   // The player's stars in the episode reach 3 per normal level.
   bool isHardcoreUnlocked(int episode);
 
@@ -129,15 +127,47 @@ class TDMap : public ProgressHost, public PurseHost {
   // screen it keeps.
   void profileSelected(PlayerProgress& record) override;
 
+  // The towers' money operations, called by the context menu and the
+  // dispatcher (TDMapTowers.cpp). A build or upgrade the money does not
+  // cover raises the gems-for-money offer when the gems suffice.
+  TDTower* buildTower(const TDProto* record, TDFrameEntry* spotFrame);
+  void sellTower(TDTower* tower);
+  // A locked spot for its money and gems; false when either is short.
+  bool buySpot(TDFrameEntry* spotFrame);
+  // The offer's "ok": the gems become money and the pending build or
+  // upgrade runs.
+  void acceptGemsOffer();
+  void offerGemsForUpgrade(TDTower* tower, int level, float price);
+  // The shop-upgraded "cost" of a tower record (or tier); 0 when unknown.
+  float towerPrice(const TDProto& record) const;
+  int towerRefund(const TDTower& tower) const;
+  UpgradeQuery upgradeQuery() const;
+
   // What the purse tells the HUD and the profile.
   void refreshCoins() override;
   void refreshCrystals() override;
   void storeGems(int gems) override;
 
+  // A tower is about to be removed: the level's modifiers let go of it
+  // (the units' own hear of it from the bullets manager).
+  void removeModifiersFrom(TDTower* tower);
+  // A press at the map point on a waiting gem: the purse gains it and it
+  // flies to the counter. False when no gem waits there.
+  bool collectGemAt(float x, float y);
+  // Casts the spell of that table id at the press point, converted to map
+  // coordinates; the fifth slot's spell, cast as its button is pressed,
+  // takes the screen point as it is. False when the table has no such
+  // spell. The button's cooldown and the selection are the HUD's.
+  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
+  // A killed unit's gem joins the level's list.
+  void dropGemOf(const TDUnit& unit);
+
   // Level and screen state.
   int gameState = -1;
   float gameSpeed = 1.0f;
   float levelClock = 0.0f;
+  // The real frame time of the current update.
+  float realFrameTime = 0.0f;
   int episode = 0;
   int level = 0;
   int mode = 0;
@@ -266,6 +296,8 @@ class TDMap : public ProgressHost, public PurseHost {
   std::vector<WaveTrackSpec> waveTrackSpecs() const;
   void readAmbient(file::ImageContainer& folder);
   void buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId);
+  void raiseGemsOffer(float price);
+  void updateTowers(float step);
   // The tutorial, reached through one file so the controller's other parts
   // stay free of screen headers.
   void tutorialEvent(const std::wstring& name);
@@ -284,6 +316,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateDroppedGems(float step);
   void updateBeams(float step);
   void updateBattle(float step);
+  void updateLevelModifiers(float step);
+  void deleteInactiveModifiers();
   void queueBattleFrames();
   void drawBattleOverlays(render::Graphics& graphics);
   void drawSelectedUnit(render::Graphics& graphics);
@@ -292,6 +326,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawDebugTowers(render::Graphics& graphics);
   void drawBullets(render::Graphics& graphics);
   void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawDroppedGems(render::Graphics& graphics);
+  void drawBeams(render::Graphics& graphics);
   void drawHudWindows(render::Graphics& graphics, int drawLayer);
   void drawWaveSchedule(render::Graphics& graphics);
 };

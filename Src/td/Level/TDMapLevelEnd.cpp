@@ -2,6 +2,8 @@
 // credited, the music stops and the result window comes up.
 #include "Level/TDMap.h"
 
+#include "Battle/TDSpecialList.h"
+#include "Battle/TDTowerSpecial.h"
 #include "Content/LocalStrings.h"
 #include "Content/SoundTags.h"
 #include "Hud/HUD.h"
@@ -27,6 +29,15 @@ const wchar_t* difficultyKey(int mode) {
 }
 
 } // namespace
+
+int TDMap::gemsLeftOnMap() {
+  int count = 0;
+  if (!droppedGems) return 0;
+  for (const TDTowerSpecial* gem : droppedGems->specials) {
+    if (gem && gem->state != TDTowerSpecial::Flying) ++count;
+  }
+  return count;
+}
 
 void TDMap::onLevelWon() { endLevel(true); }
 

@@ -12,17 +12,6 @@
 #include "Hud/HUD.h"
 #include "Level/LevelMap.h"
 
-// Construction and teardown of the battle's managers and lists.
-void TDMap::createBattle() {
-  battleHost = new TDMapBattleHost(*this);
-  waveManager = new TDWaveManager(*battleHost);
-}
-void TDMap::deleteBattle() {
-  delete waveManager;
-  waveManager = nullptr;
-  delete battleHost;
-  battleHost = nullptr;
-}
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
@@ -51,8 +40,6 @@ bool TDMap::contextMenuClosed() { return false; }
 void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
-void TDMap::deleteDroppedGems() {}
-int TDMap::gemsLeftOnMap() { return 0; }
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
@@ -64,18 +51,11 @@ void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteTowers() {}
-void TDMap::deleteModifiers() {}
-void TDMap::deleteBullets() {}
 void TDMap::deleteAmbient() {}
 void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 void TDMap::readAmbient(file::ImageContainer& folder) {}
-void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
-
-// The spell itself.
-bool TDMap::castSpell(int spellId, float pressX, float pressY, bool atScreenPoint) { return false; }
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
@@ -84,22 +64,14 @@ void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
 void TDMap::updateAmbient(float step) {}
-void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
-void TDMap::updateBattle(float step) {
-  waveManager->updateUnitModifiers(step);
-  waveManager->updateUnits(step);
-  waveManager->update(step);
-  waveManager->endFrame();
-}
-void TDMap::queueBattleFrames() { waveManager->queueFrames(nullptr, drawListFront, drawListUnits); }
-void TDMap::drawBattleOverlays(render::Graphics& graphics) { waveManager->drawOverlays(graphics); }
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
 void TDMap::drawWaveHintFrames() {}
 void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
-void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDebugTowers(render::Graphics& graphics) {}
-void TDMap::drawBullets(render::Graphics& graphics) {}
-void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
+void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
+  drawDroppedGems(graphics);
+  drawBeams(graphics);
+}
+void TDMap::drawBeams(render::Graphics& graphics) {}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 
