@@ -30,6 +30,10 @@ class TDMapBattleHost : public BattleHost {
   TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
   TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
+  // The wave hints (TDMapWaveHints.cpp).
+  void clearWaveHintsDue(float waveClock) override;
+  void addWaveHint(const TDPoint* point) override;
+  void setWaveHintsEnd(float time) override;
   void forgetUnit(TDUnit& unit) override;
   void dropGem(TDUnit& unit) override;
   float goldTowerBonus(const TDUnit& unit) override;

@@ -32,8 +32,10 @@ class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
 class HUDWindow;
+class LevelUiPictures;
 class PlayerProgress;
 class RadialMenu;
+class RadialMenuHost;
 class SpotSpriteSet;
 class TDBulletsManager;
 class TDMapBattleHost;
@@ -79,6 +81,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
+  // The release's build spot or tower at the map point: opens its ring
+  // menu, or closes or removes the one open. False when a spot took the
+  // release (TDMapRing.cpp).
+  bool openContextMenuAt(int mapX, int mapY);
+  // The first tower, in build order, less than 50 px from the point.
+  TDTower* towerAt(int x, int y) const;
 
   // The animation-set folders of units, towers and the level's interface
   // parts, then the in-level interface; sets artReady.
@@ -243,6 +251,8 @@ class TDMap : public ProgressHost, public PurseHost {
   TDFloatingTexts* floatingTexts = nullptr;
   WaveHints* waveHints = nullptr;
   RadialMenu* contextMenu = nullptr;
+  RadialMenuHost* menuHost = nullptr;
+  LevelUiPictures* uiPictures = nullptr;
   render::Image* rangeCircle = nullptr; // of uiPictures; not owned
   AnimationPlayer* enemySpotIndicator = nullptr;
   render::ParticleEmitter* spellAimEmitter = nullptr;
@@ -280,6 +290,17 @@ class TDMap : public ProgressHost, public PurseHost {
   void openLevelSelect();
   void rebuildSpellButtons();
   void closeContextMenu();
+  void deleteLevelUI();
+  // What a press on the open ring menu's item asks for; the menu closes
+  // unless a build was refused.
+  void pressContextMenu(float mapX, float mapY);
+  void hoverContextMenu(float mapX, float mapY);
+  // The waves of the hints start now, for 2 money per second saved.
+  void callWavesEarly(float mapX, float mapY);
+  // The tower parts of the ring (TDMapRingTowers.cpp).
+  // Closes the tower's open menu, removes another one or opens its own.
+  void openTowerMenu(TDTower* tower);
+  void pressTowerMenu(RadialMenu& menu, int32_t value);
   void deleteDroppedGems();
   // Dropped gems not yet flying to the counter.
   int gemsLeftOnMap();

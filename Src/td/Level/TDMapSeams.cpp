@@ -15,11 +15,7 @@
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
-// The in-level interface: the context menu's icons and the range circle.
-void TDMap::initLevelUI() {}
-
 // HUD.
-void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
 void TDMap::refreshHudTexts() {
@@ -29,15 +25,8 @@ void TDMap::refreshHudTexts() {
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
-void TDMap::updateSpeedButtons() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
-
-// Context menu.
-void TDMap::closeContextMenu() {}
-void TDMap::updateContextMenu(float dt) {}
-bool TDMap::contextMenuClosed() { return false; }
-void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
 void TDMap::resetWaves() {
@@ -46,7 +35,6 @@ void TDMap::resetWaves() {
   waveManager->reset();
   waveManager->nextWaveIndex = 0;
 }
-void TDMap::deleteWaveHints() {}
 void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
@@ -66,8 +54,6 @@ void TDMap::updateSelectedUnit() {
 void TDMap::updateAmbient(float step) {}
 void TDMap::updateBeams(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawWaveHintFrames() {}
-void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
   drawDroppedGems(graphics);
   drawBeams(graphics);
