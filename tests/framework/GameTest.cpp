@@ -11,6 +11,7 @@
 #include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
 #include "Screens/TDSplashScreens.h"
+#include "support/LevelIntro.h"
 
 #include "Ostrane/Core/File/Packer.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
@@ -488,6 +489,8 @@ TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
   const layer::Layer* tabs = levels->tabBar->rootLayer.get();
   const LevelPlate& first = *levels->plates[0];
   pointer.Click(first.x + first.width / 2, first.y + first.height / 2);
+  // The first level opens its unlock message; it is answered item by item.
+  for (int i = 0; i < 50 && map->gameState == 11; ++i) pointer.Click(testsupport::kUnlockOkX, testsupport::kUnlockOkY);
   EXPECT_EQ(map->gameState, 0);
   EXPECT_EQ(map->episode, 0);
   EXPECT_EQ(map->level, 0);

@@ -246,6 +246,24 @@ std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
 std::vector<int> DemoUnitIds() { return IdsOf(Joined(kUnits, kAbilityUnits), 1 << 30); }
 std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }
 
+std::vector<int> DemoIntroducedIds() {
+  // The third field of every unlock row, then the hardcore intro's three.
+  std::vector<int> ids;
+  std::istringstream rows(kUnlocks);
+  std::string row;
+  while (std::getline(rows, row)) {
+    const size_t at = row.find(';', row.find(';') + 1);
+    if (at == std::string::npos) continue;
+    std::istringstream list(row.substr(at + 1));
+    std::string id;
+    while (std::getline(list, id, ',')) {
+      if (!id.empty()) ids.push_back(std::stoi(id));
+    }
+  }
+  for (int id : {36, 37, 38}) ids.push_back(id);
+  return ids;
+}
+
 void WriteLevelSheets(const DataTree& tree) {
   tree.WriteText("td/units_sheet.csv", Text(Joined(kUnits, kAbilityUnits)));
   tree.WriteText("td/towers_sheet.csv", Text(kTowers));

@@ -16,5 +16,8 @@ void WriteLevelSheets(const DataTree& tree);
 std::vector<int> DemoTowerIds();
 std::vector<int> DemoUnitIds();
 std::vector<int> DemoAmmoIds();
+// Every id a demo level introduces (the unlock rows and the hardcore
+// intro's 36-38), in sheet order: each has an unlock picture and text.
+std::vector<int> DemoIntroducedIds();
 
 } // namespace datagen

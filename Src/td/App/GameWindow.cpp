@@ -60,6 +60,7 @@ OEResultEnum GameWindow::Init() {
   fontMain42_3 = loadFont(L"td/data/fonts/main_42_3", renderer);
 
   map = new TDMap();
+  map->bannerSlot = [this](HUDWindow* banner) { openBanner(banner); };
   map->purse->addGems(map->progress->getGems());
   map->hud->openSplashScreens();
 

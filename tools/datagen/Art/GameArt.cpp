@@ -11,6 +11,7 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteHudScreensArt(tree);
   art::WriteOptionsArt(tree);
   art::WriteSelectsArt(tree);
+  art::WriteLevelScreensArt(tree);
 }
 
 } // namespace datagen
