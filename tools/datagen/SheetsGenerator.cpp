@@ -214,6 +214,12 @@ std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
 }
 } // namespace
 
+std::vector<DemoUpgrade> DemoUpgrades() {
+  std::vector<DemoUpgrade> upgrades;
+  for (const UpgradeRow& u : kUpgrades) upgrades.push_back({u.id, u.section, u.icon, u.attribute, u.values});
+  return upgrades;
+}
+
 std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
 std::vector<int> DemoUnitIds() { return IdsOf(kUnits, 1 << 30); }
 std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }

@@ -1,5 +1,7 @@
 #include "StringsGenerator.h"
 
+#include "ShopStrings.h"
+
 #include <string>
 #include <vector>
 
@@ -153,6 +155,7 @@ void WriteGameStrings(const DataTree& tree) {
   // key;text, one per line; the table has no comment lines.
   std::string table;
   for (const Text& t : kTexts) table += std::string(t.key) + ";" + t.text + "\n";
+  for (const auto& t : UpgradeTexts()) table += t.first + ";" + t.second + "\n";
   tree.WriteText("td/strings.csv", table);
 }
 
