@@ -3,6 +3,8 @@
 #include "App/Game.h"
 #include "App/GameWindow.h"
 
+#include "Ostrane/Gui/Layer.h"
+
 namespace {
 layer::Layer* gNamedRoot = nullptr;
 }
@@ -15,3 +17,7 @@ layer::Layer* rootBoardLayer() {
 }
 
 void setRootBoardLayer(layer::Layer* root) { gNamedRoot = root; }
+
+void detachLayer(layer::Layer* child) {
+  if (child && child->GetParent()) child->GetParent()->RemoveChild(child);
+}

@@ -1,13 +1,15 @@
 #pragma once
-// The root board's layer tree, where screens hang what must be drawn over
-// every HUD window (the engine draws it after the level and the windows,
-// before the overlays). Programs without the game application (tests) name
-// a layer of their own.
+// The root board's layer tree, where the screens hang the controls the
+// engine draws after the level and the HUD windows and before the overlays.
 namespace layer {
 class Layer;
 }
 
-// Null without a root board and without a named layer.
+// Null without a running game and without a named layer (tests): the
+// controls then stand alone.
 layer::Layer* rootBoardLayer();
-// Null goes back to the application's root board.
+// Programs without the game application (tests) name a layer of their own;
+// null goes back to the application's root board.
 void setRootBoardLayer(layer::Layer* root);
+// Takes the layer out of whatever tree holds it.
+void detachLayer(layer::Layer* child);
