@@ -12,7 +12,7 @@ namespace {
 // The name shown on each upgrade's plate, by upgrade id.
 const std::map<int, std::string> kNames = {
     {1, "Sharp Arrows"}, {2, "Heavy Shells"},  {3, "Masonry"},     {4, "Longbows"},
-    {5, "Black Powder"}, {6, "Crystal Focus"}, {10, "Firestorm"},  {11, "Deep Frost"},
+    {5, "Black Powder"}, {6, "Crystal Focus"}, {7, "Quick Hands"}, {10, "Firestorm"},  {11, "Deep Frost"},
     {12, "War Cry"},     {20, "Stone Walls"},  {21, "Bounty"},     {22, "War Chest"},
 };
 

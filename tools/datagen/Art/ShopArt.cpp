@@ -130,12 +130,15 @@ Canvas Footer(int w, int h) {
   return c;
 }
 
-// One plate of the list: a parchment strip with the icon's socket.
+// One plate of the list: a raised slate strip (the white texts read on
+// it) with the icon's socket and a sunken well behind the price.
 Canvas Plate(int w, int h) {
-  Canvas c = Panel(w, h, kParchment.Lighter(0.2), kParchment.Darker(0.12), 12);
-  c.Ellipse(58, 56, 38, 38);
-  c.Radial(58, 56, 38, kParchment.Darker(0.35), kParchment.Darker(0.15), true);
-  c.Stroke(kGold.Darker(0.2), 2);
+  Canvas c = Panel(w, h, kPanelRaised.Lighter(0.12), kPanelRaised.Darker(0.1), 12);
+  c.Ellipse(58, 58, 38, 38);
+  c.Radial(58, 58, 38, kPanel.Darker(0.4), kPanel, true);
+  c.Stroke(kGold.WithAlpha(0.8), 2);
+  c.RoundedRect(718, 34, 92, 50, 10);
+  c.Flat(kPanel.Darker(0.3).WithAlpha(0.8));
   return c;
 }
 
@@ -143,8 +146,8 @@ Canvas Plate(int w, int h) {
 Canvas ClearStars(int w, int h) {
   Canvas c(w, h);
   c.RoundedRect(1, 1, w - 2, h - 2, h / 2.0 - 1);
-  c.Flat(kInk.WithAlpha(0.25));
-  for (int k = 0; k < 5; ++k) Star(c, 15 + 30 * k, h / 2.0, 11, kParchment.Darker(0.3));
+  c.Flat(kPanel.Darker(0.35));
+  for (int k = 0; k < 5; ++k) Star(c, 15 + 30 * k, h / 2.0, 11, kPanelRaised.Lighter(0.2));
   return c;
 }
 
@@ -211,7 +214,7 @@ IconLook LookOf(const std::string& icon) {
   static const std::map<std::string, IconLook> kLooks = {
       {"upgrades/arrows", {kWood, Pictogram::kArrow}},        {"upgrades/shells", {kStone, Pictogram::kMortar}},
       {"upgrades/masonry", {kStoneDark, Pictogram::kHammer}}, {"upgrades/longbow", {kGrassShade, Pictogram::kArrow}},
-      {"upgrades/gunpowder", {kRed, Pictogram::kBurst}},      {"upgrades/crystals", {kPurple, Pictogram::kCrystal}},
+      {"upgrades/gunpowder", {kRed, Pictogram::kBurst}},      {"upgrades/quickhands", {kOrange, Pictogram::kBolt}},      {"upgrades/crystals", {kPurple, Pictogram::kCrystal}},
       {"upgrades/fire", {kOrange, Pictogram::kFlame}},        {"upgrades/frost", {kWaterDeep, Pictogram::kSnowflake}},
       {"upgrades/warcry", {kRed, Pictogram::kTwoSwords}},     {"upgrades/walls", {kStone, Pictogram::kShield}},
       {"upgrades/bounty", {kCoin.Darker(0.2), Pictogram::kCoin}}, {"upgrades/chest", {kTeal, Pictogram::kGem}},
