@@ -154,7 +154,8 @@ TEST_F(RootBoard, TheWheelReachesTheWindowsWithItsSign) {
   for (int32_t delta : {120, 65416, 240, 65296}) {
     ASSERT_EQ(board->OnMouseWheel(math::Point3(5.0f, 5.0f, 0.0f), delta), OE_OK);
   }
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"list wheel 120", "list wheel -120", "list wheel 240", "list wheel -240"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"list wheel 120", "list wheel -120", "list wheel 240", "list wheel -240"}));
 }
 
 struct Snapshot {

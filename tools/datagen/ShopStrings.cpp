@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> UpgradeTexts() {
     for (size_t k = 0; k < upgrade.values.size(); ++k) {
       texts.emplace_back(key + "step" + std::to_string(k), Effect(upgrade.attribute, upgrade.values[k]));
     }
-    const std::string last = upgrade.values.empty() ? std::string() : ": " + Effect(upgrade.attribute, upgrade.values.back());
+    const std::string last =
+        upgrade.values.empty() ? std::string() : ": " + Effect(upgrade.attribute, upgrade.values.back());
     texts.emplace_back(key + "complete", "Fully upgraded" + last);
   }
   return texts;

@@ -51,7 +51,9 @@ Canvas ButtonFace(int w, int h, const Colour& base, bool active, const std::stri
   c.Stroke(active ? kGold.Lighter(0.35) : kGold, 3);
   c.RoundedRect(m + 6, m + 4, bw - 12, bh * 0.38, r * 0.7);
   c.Flat(kWhite.WithAlpha(active ? 0.22 : 0.14));
-  if (!label.empty()) c.Caption(label, w / 2.0, h / 2.0 + size * 0.36, size, kWhite, kTextOutline, 2, Canvas::Face::kSansBold);
+  if (!label.empty()) {
+    c.Caption(label, w / 2.0, h / 2.0 + size * 0.36, size, kWhite, kTextOutline, 2, Canvas::Face::kSansBold);
+  }
   return c;
 }
 
@@ -212,12 +214,19 @@ struct IconLook {
 };
 IconLook LookOf(const std::string& icon) {
   static const std::map<std::string, IconLook> kLooks = {
-      {"upgrades/arrows", {kWood, Pictogram::kArrow}},        {"upgrades/shells", {kStone, Pictogram::kMortar}},
-      {"upgrades/masonry", {kStoneDark, Pictogram::kHammer}}, {"upgrades/longbow", {kGrassShade, Pictogram::kArrow}},
-      {"upgrades/gunpowder", {kRed, Pictogram::kBurst}},      {"upgrades/quickhands", {kOrange, Pictogram::kBolt}},      {"upgrades/crystals", {kPurple, Pictogram::kCrystal}},
-      {"upgrades/fire", {kOrange, Pictogram::kFlame}},        {"upgrades/frost", {kWaterDeep, Pictogram::kSnowflake}},
-      {"upgrades/warcry", {kRed, Pictogram::kTwoSwords}},     {"upgrades/walls", {kStone, Pictogram::kShield}},
-      {"upgrades/bounty", {kCoin.Darker(0.2), Pictogram::kCoin}}, {"upgrades/chest", {kTeal, Pictogram::kGem}},
+      {"upgrades/arrows", {kWood, Pictogram::kArrow}},
+      {"upgrades/shells", {kStone, Pictogram::kMortar}},
+      {"upgrades/masonry", {kStoneDark, Pictogram::kHammer}},
+      {"upgrades/longbow", {kGrassShade, Pictogram::kArrow}},
+      {"upgrades/gunpowder", {kRed, Pictogram::kBurst}},
+      {"upgrades/quickhands", {kOrange, Pictogram::kBolt}},
+      {"upgrades/crystals", {kPurple, Pictogram::kCrystal}},
+      {"upgrades/fire", {kOrange, Pictogram::kFlame}},
+      {"upgrades/frost", {kWaterDeep, Pictogram::kSnowflake}},
+      {"upgrades/warcry", {kRed, Pictogram::kTwoSwords}},
+      {"upgrades/walls", {kStone, Pictogram::kShield}},
+      {"upgrades/bounty", {kCoin.Darker(0.2), Pictogram::kCoin}},
+      {"upgrades/chest", {kTeal, Pictogram::kGem}},
   };
   const auto found = kLooks.find(icon);
   return found == kLooks.end() ? IconLook{kViolet, Pictogram::kStars} : found->second;
