@@ -93,6 +93,7 @@ TDMap::~TDMap() {
   delete pathLayer;
   deleteAmbient();
   delete sprites;
+  sprites = nullptr;
   deleteWaveHints();
   // The battle's objects hold records, spots, tracks and the HUD: they go
   // before all of those, the modifiers (which reach every tower) first.
@@ -215,6 +216,8 @@ bool TDMap::loadLevel(const std::wstring& path) {
   deleteModifiers();
   deleteUnits();
   deleteTowers();
+  // A bullet never outlives its tower.
+  deleteBullets();
   deleteAmbient();
   deleteAll(hitEffects);
   deleteAll(topEffects);

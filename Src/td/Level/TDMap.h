@@ -50,6 +50,7 @@ class TDUnit;
 class TDWaveManager;
 class UnlockTable;
 class UpgradeTable;
+struct UpgradeQuery;
 class WaveHints;
 
 class TDMap : public ProgressHost, public PurseHost {
@@ -116,6 +117,22 @@ class TDMap : public ProgressHost, public PurseHost {
   // screen it keeps.
   void profileSelected(PlayerProgress& record) override;
 
+  // The towers' money operations, called by the context menu and the
+  // dispatcher (TDMapTowers.cpp). A build or upgrade the money does not
+  // cover raises the gems-for-money offer when the gems suffice.
+  TDTower* buildTower(const TDProto* record, TDFrameEntry* spotFrame);
+  void sellTower(TDTower* tower);
+  // A locked spot for its money and gems; false when either is short.
+  bool buySpot(TDFrameEntry* spotFrame);
+  // The offer's "ok": the gems become money and the pending build or
+  // upgrade runs.
+  void acceptGemsOffer();
+  void offerGemsForUpgrade(TDTower* tower, int level, float price);
+  // The shop-upgraded "cost" of a tower record (or tier); 0 when unknown.
+  float towerPrice(const TDProto& record) const;
+  int towerRefund(const TDTower& tower) const;
+  UpgradeQuery upgradeQuery() const;
+
   // What the purse tells the HUD and the profile.
   void refreshCoins() override;
   void refreshCrystals() override;
@@ -125,6 +142,8 @@ class TDMap : public ProgressHost, public PurseHost {
   int gameState = -1;
   float gameSpeed = 1.0f;
   float levelClock = 0.0f;
+  // The real frame time of the current update.
+  float realFrameTime = 0.0f;
   int episode = 0;
   int level = 0;
   int mode = 0;
@@ -247,6 +266,8 @@ class TDMap : public ProgressHost, public PurseHost {
   std::vector<WaveTrackSpec> waveTrackSpecs() const;
   void readAmbient(file::ImageContainer& folder);
   void buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId);
+  void raiseGemsOffer(float price);
+  void updateTowers(float step);
   // The tutorial, reached through one file so the controller's other parts
   // stay free of screen headers.
   void tutorialEvent(const std::wstring& name);

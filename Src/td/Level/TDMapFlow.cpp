@@ -331,7 +331,7 @@ class Flow {
 
   bool gemsOffer() {
     const std::wstring name = hud.click(x, y);
-    // The retried build or upgrade after "ok" comes with the level's towers.
+    if (name == L"ok") m.acceptGemsOffer();
     if (name == L"ok" || name == L"cancel") {
       hud.popWindow();
       hud.phase = 0;

@@ -86,6 +86,7 @@ class MapView {
 void TDMap::update(float dt) {
   if (!artReady) return;
   const float step = dt * gameSpeed;
+  realFrameTime = dt;
   levelClock += step;
   enemySpotIndicator->step(dt);
   updateSelectedUnit();

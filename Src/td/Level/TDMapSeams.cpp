@@ -12,17 +12,6 @@
 #include "Hud/HUD.h"
 #include "Level/LevelMap.h"
 
-// Construction and teardown of the battle's managers and lists.
-void TDMap::createBattle() {
-  battleHost = new TDMapBattleHost(*this);
-  waveManager = new TDWaveManager(*battleHost);
-}
-void TDMap::deleteBattle() {
-  delete waveManager;
-  waveManager = nullptr;
-  delete battleHost;
-  battleHost = nullptr;
-}
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
@@ -67,15 +56,12 @@ void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteTowers() {}
 void TDMap::deleteModifiers() {}
-void TDMap::deleteBullets() {}
 void TDMap::deleteAmbient() {}
 void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 void TDMap::readAmbient(file::ImageContainer& folder) {}
-void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
@@ -86,20 +72,10 @@ void TDMap::updateSelectedUnit() {
 void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
-void TDMap::updateBattle(float step) {
-  waveManager->updateUnitModifiers(step);
-  waveManager->updateUnits(step);
-  waveManager->update(step);
-  waveManager->endFrame();
-}
-void TDMap::queueBattleFrames() { waveManager->queueFrames(nullptr, drawListFront, drawListUnits); }
-void TDMap::drawBattleOverlays(render::Graphics& graphics) { waveManager->drawOverlays(graphics); }
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
 void TDMap::drawWaveHintFrames() {}
 void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
 void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDebugTowers(render::Graphics& graphics) {}
-void TDMap::drawBullets(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 
