@@ -11,6 +11,7 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteHudScreensArt(tree);
   art::WriteOptionsArt(tree);
   art::WriteShopArt(tree);
+  art::WriteSelectsArt(tree);
 }
 
 } // namespace datagen

@@ -16,6 +16,7 @@ void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "c
 void WriteHudScreensArt(const DataTree& tree);  // "td/ui", "td/data/mm", "td/data/profiles", "td/main_menu", "logo/"
 void WriteOptionsArt(const DataTree& tree); // "td/options.psd"
 void WriteShopArt(const DataTree& tree);    // "td/shop"
+void WriteSelectsArt(const DataTree& tree); // "td/episode_select", "td/level_select"
 } // namespace art
 
 } // namespace datagen
