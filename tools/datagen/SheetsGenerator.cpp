@@ -201,6 +201,7 @@ const std::vector<UpgradeRow> kUpgrades = {
     {2, 0, "upgrades/shells", 0, kArtillery, "strength", {10, 20, 30, 40, 50}, {2, 4, 6, 9, 12}},
     {3, 0, "upgrades/masonry", 0, kArtillery, "cost", {-5, -10, -15}, {3, 5, 8}},
     {4, 0, "upgrades/longbow", 0, kDart, "radius", {5, 10, 15}, {3, 5, 8}},
+    {7, 0, "upgrades/quickhands", 0, kArtillery, "cooldown", {10, 20}, {4, 8}},
     {5, 0, "upgrades/gunpowder", 1, kCannon, "strength", {10, 20, 30}, {4, 7, 10}},
     {6, 0, "upgrades/crystals", 2, kSupport, "radius", {10, 20}, {5, 9}},
     {10, 1, "upgrades/fire", 0, {3000}, "strength", {20, 40, 60}, {3, 6, 9}},
@@ -241,6 +242,12 @@ std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
   return ids;
 }
 } // namespace
+
+std::vector<DemoUpgrade> DemoUpgrades() {
+  std::vector<DemoUpgrade> upgrades;
+  for (const UpgradeRow& u : kUpgrades) upgrades.push_back({u.id, u.section, u.icon, u.attribute, u.values});
+  return upgrades;
+}
 
 std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
 std::vector<int> DemoUnitIds() { return IdsOf(Joined(kUnits, kAbilityUnits), 1 << 30); }

@@ -2,6 +2,7 @@
 
 #include "SheetsGenerator.h"
 #include "UnlockItems.h"
+#include "ShopStrings.h"
 
 #include <string>
 #include <vector>
@@ -165,6 +166,7 @@ void WriteGameStrings(const DataTree& tree) {
   for (const Text& t : kTexts) table += std::string(t.key) + ";" + t.text + "\n";
   // The unlock message's text of every item a level introduces.
   for (int id : DemoIntroducedIds()) table += "unlock_" + std::to_string(id) + ";" + DescribeUnlock(id).text + "\n";
+  for (const auto& t : UpgradeTexts()) table += t.first + ";" + t.second + "\n";
   tree.WriteText("td/strings.csv", table);
 }
 

@@ -1,5 +1,7 @@
 #include "App/GameWindow.h"
 
+#include <cstdint>
+
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
@@ -210,6 +212,8 @@ OEResultEnum GameWindow::OnMouseDrag(const math::Point3& point) {
 
 OEResultEnum GameWindow::OnMouseWheel(const math::Point3& point, int32_t delta) {
   OE_RETURN_IF_FAILED(BaseBoard::OnMouseWheel(point, delta));
-  if (map) map->onWheel(delta);
+  // The engine hands the wheel message's 16-bit value on unsigned: a turn
+  // towards the player (-120) arrives as 65416.
+  if (map) map->onWheel(static_cast<int16_t>(static_cast<uint16_t>(delta)));
   return OE_OK;
 }
