@@ -46,15 +46,23 @@ std::vector<fs::path> gFolders;
 // Short: socket paths are limited.
 char gRuntime[] = "/tmp/menuXXXXXX";
 
+size_t gClosed = 0;
+
+// Closes the windows of the games still open, each once.
+void CloseGameWindows() {
+  for (; gClosed < gGames.size(); ++gClosed) {
+    Game* game = gGames[gClosed];
+    if (!game->Window()) continue;
+    base::Task* window = game->Window();
+    window->Finish();
+    window->Update(0.0f);
+  }
+}
+
 class CloseWindows : public testing::Environment {
  public:
   void TearDown() override {
-    for (Game* game : gGames) {
-      if (!game->Window()) continue;
-      base::Task* window = game->Window();
-      window->Finish();
-      window->Update(0.0f);
-    }
+    CloseGameWindows();
     std::error_code ignored;
     if (gRuntime[9] != 'X') fs::remove_all(gRuntime, ignored);
     for (const fs::path& folder : gFolders) fs::remove_all(folder, ignored);
@@ -81,7 +89,11 @@ fs::path OwnFolder() {
 
 fs::path ProfilesFile(const fs::path& folder) { return folder / "xdg/Quillo/Ramparton/profiles.xml"; }
 
+// Games stay alive to the end of the program, as the engine's singletons
+// expect of an application; one window at a time, or the next would be
+// taken for a running copy.
 Game* StartGame(const fs::path& folder) {
+  CloseGameWindows();
   auto* game = new Game();
   gGames.push_back(game);
   game->SetArguments({L"--data_path", (folder / "game").wstring()});
@@ -120,33 +132,40 @@ class Player {
     const TDFrameEntry& frame = *button->normalFrame;
     Click(frame.x + frame.w / 2 + button->xOffset, frame.y + frame.h / 2);
   }
-  // Each character as the keyboard's text input.
+  // Each character as a keyboard gives it: the key's press, the text it
+  // types, the key's release. The text's key is "a" for every character
+  // but the space; the text decides the character.
   void Type(const std::string& utf8) {
     for (size_t at = 0; at < utf8.size();) {
       size_t length = 1;
       while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
+      const bool space = utf8[at] == ' ';
+      Key(true, space ? SDLK_SPACE : SDLK_a, space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A);
       SDL_Event e{};
       e.type = SDL_TEXTINPUT;
       e.text.windowID = mId;
       std::memcpy(e.text.text, utf8.data() + at, length);
       ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      Key(false, space ? SDLK_SPACE : SDLK_a, space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A);
       at += length;
       Frames(1);
     }
   }
   void Backspace(int times = 1) {
     for (int i = 0; i < times; ++i) {
-      for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = mId;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = SDLK_BACKSPACE;
-        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-      }
+      Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+      Key(false, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
       Frames(1);
     }
+  }
+  void Key(bool down, SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = mId;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   // The window's messages dispatched as the run loop does, then n frames.
   void Frames(int n) {
