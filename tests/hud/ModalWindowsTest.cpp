@@ -74,6 +74,17 @@ TEST_F(ModalWindows, AMessageGivesBackItsReturnStateWhenItGoesUnlessItIsMinusOne
   }
 }
 
+TEST_F(ModalWindows, AMessageEmptiedWithTheStackGivesNoStateBack) {
+  map->hud->showModalMessage(L"c", L"m", 6);
+  map->hud->update(0.0f);
+  // A restart empties the stack and sets the state it leads to.
+  map->hud->clearWindows();
+  map->gameState = 7;
+  map->hud->update(0.0f);
+  EXPECT_TRUE(map->hud->windows().empty());
+  EXPECT_EQ(map->gameState, 7);
+}
+
 class RecordingDialog : public HUDModalDialog {
  public:
   RecordingDialog() : HUDModalDialog(L"c", L"m") {}

@@ -183,6 +183,16 @@ class Player {
   uint32_t mId = 0;
 };
 
+// A screen of another part of the game that reports one name.
+class NameWindow : public HUDWindow {
+ public:
+  explicit NameWindow(std::wstring name) : mName(std::move(name)) {}
+  std::wstring click(int, int) override { return mName; }
+
+ private:
+  std::wstring mName;
+};
+
 template <class W>
 W* Top(TDMap* map) {
   return dynamic_cast<W*>(map->hud->topWindow());
@@ -332,6 +342,26 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   ASSERT_NE(menu, nullptr);
   ASSERT_FALSE(menu->texts.empty());
   EXPECT_NE(menu->texts[0].text.find(L"Anna"), std::wstring::npos);
+
+  // Into a level and out again. The selects between are stood in for by
+  // their dispatcher state and the level they would start; the in-game
+  // menu by a window reporting its "mmenu".
+  player.Click(ButtonOf(menu->hoverButtons, L"play"));
+  EXPECT_EQ(map->gameState, 5);
+  map->episode = 0;
+  map->level = 0;
+  map->startLevel();
+  player.Frames(2);
+  ASSERT_EQ(map->gameState, 0);
+  EXPECT_FALSE(map->levelPath.empty());
+  player.Click(986, 36); // the options button pauses
+  EXPECT_EQ(map->gameState, 4);
+  EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+  map->hud->pushWindow(new NameWindow(L"mmenu"));
+  player.Frames(1);
+  player.Click(512, 400);
+  EXPECT_EQ(map->gameState, 7);
+  EXPECT_NE(Top<HUDMainMenu>(map), nullptr);
 
   // What the next start reads.
   const std::vector<std::string> stored = StoredNames(ProfilesFile(folder));
