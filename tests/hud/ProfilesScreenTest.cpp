@@ -59,6 +59,8 @@ TEST_F(ProfilesScreen, SlotsSignAndConfirmFollowTheList) {
       {{}, L"", {L"???", L"???", L"???", L"???", L"???"}, L"", false},
       {{L"Anna", L"Bert", L"Cleo"}, L"Bert", {L"Anna", L"Bert", L"Cleo", L"???", L"???"}, L"p2", true},
       {{L"a", L"b", L"c", L"d", L"e"}, L"e", {L"a", L"b", L"c", L"d", L"e"}, L"p5", true},
+      // Named like the empty slots: only the profile's own slot is lit.
+      {{L"???"}, L"???", {L"???", L"???", L"???", L"???", L"???"}, L"p1", true},
   };
   for (const Case& c : cases) {
     map.reset();

@@ -62,7 +62,8 @@ void HUDProfiles::refresh() {
     if (!sign) continue;
     sign->label = shown;
     sign->font = rootBoardFont(L"main_42_3");
-    sign->visible = sign->label == current;
+    // Only a named slot: a player may be called what empty slots read.
+    sign->visible = i < names.size() && sign->label == current;
   }
   if (HUDButtonOver* confirm = findHoverButton(hoverButtons, L"confirm")) confirm->visible = !names.empty();
 }
