@@ -1,6 +1,8 @@
 #include "battle/BattleFixtures.h"
 
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
+#include "Util/Placement.h"
 #include "Level/MapGraph.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,38 @@ namespace battletest {
 
 TestHost::TestHost() = default;
 
-TestHost::~TestHost() { waves.clearUnits(); }
+TestHost::~TestHost() {
+  waves.clearUnits();
+  bullets.clear();
+  for (TDTower* tower : towers) delete tower;
+}
+
+void TestHost::forgetUnit(TDUnit& unit) {
+  if (selected == &unit) selected = nullptr;
+  bullets.forgetUnit(&unit);
+  for (TDTower* tower : towers) {
+    if (tower->target == &unit) tower->dropTarget();
+  }
+}
+
+TDTower* TestHost::buildTower(const TDProto& record, float x, float y, int price) {
+  spotFrames.push_back(std::make_unique<TDFrameEntry>());
+  TDFrameEntry& frame = *spotFrames.back();
+  frame.x = x - 20.0f, frame.y = y - 20.0f, frame.w = 40.0f, frame.h = 40.0f;
+  purse.spendMoney(price);
+  auto* tower = new TDTower(*this);
+  towers.push_back(tower);
+  tower->init(&record);
+  tower->placeOn(&frame);
+  return tower;
+}
+
+bool TestHost::hasSound(const std::wstring& tag) const {
+  for (const std::wstring& s : sounds) {
+    if (s == tag) return true;
+  }
+  return false;
+}
 
 void TestHost::addPoint(int32_t id, float x, float y, const char* flag) {
   auto* point = new TDPoint(id, x, y);
@@ -48,9 +81,16 @@ bool TestHost::hasEvent(const std::wstring& name) const {
 }
 
 void step(TestHost& host, float dt) {
+  host.frameTime = dt;
   host.purse.update(dt);
+  const std::vector<TDTower*> towers = host.towers;
+  for (TDTower* tower : towers) {
+    resetBoostValues(*tower->boost);
+    tower->update(dt);
+  }
   host.waves.updateUnitModifiers(dt);
   host.waves.updateUnits(dt);
+  host.bullets.update(dt);
   host.waves.update(dt);
   host.waves.endFrame();
 }

@@ -3,7 +3,9 @@
 // records made by code, the purse and lives, and a host that records what
 // the battle tells the game.
 #include "Battle/BattleHost.h"
+#include "Battle/TDBulletsManager.h"
 #include "Battle/TDWaveManager.h"
+#include "Content/TDFrameEntry.h"
 #include "Level/LevelMap.h"
 #include "Level/LevelPurse.h"
 #include "Level/TDProto.h"
@@ -12,6 +14,7 @@
 #include <tinyxml2.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,17 @@ class TestHost : public BattleHost {
   void dropGem(TDUnit&) override { ++gems; }
   float goldTowerBonus(const TDUnit&) override { return goldBonus; }
   const render::Image* healthBarPicture() override { return bar; }
+  TDWaveManager* battleWaves() override { return &waves; }
+  std::vector<TDTower*>* battleTowers() override { return &towers; }
+  TDBulletsManager* battleBullets() override { return &bullets; }
+  TDUnit* selectedUnit() const override { return selected; }
+  float realFrameTime() const override { return frameTime; }
+  TDModifier* makeBlast(TDBullet&) override { return ++blasts, nullptr; }
+  void startEffect(BattleEffectList list, const std::string& name, float, float) override {
+    effects.push_back({list, name});
+  }
+  // The bullets and towers let go of the unit.
+  void forgetUnit(TDUnit& unit) override;
 
   // A point of the map; spawn and goal flags as named values.
   void addPoint(int32_t id, float x, float y, const char* flag = nullptr);
@@ -47,6 +61,10 @@ class TestHost : public BattleHost {
   // Loads the waves from "<waves ...>...</waves>".
   void loadWaves(const std::string& xml);
   bool hasEvent(const std::wstring& name) const;
+  bool hasSound(const std::wstring& tag) const;
+  // A tower of the record on a 40 x 40 spot centred at (x, y), for `price`
+  // (the level's build without its offer).
+  TDTower* buildTower(const TDProto& record, float x, float y, int price = 0);
 
   LevelMap map;
   TDProtoTable table{nullptr};
@@ -62,11 +80,19 @@ class TestHost : public BattleHost {
   const render::Image* bar = nullptr;
   std::vector<std::wstring> events;
   std::vector<std::wstring> sounds;
+  std::vector<std::pair<BattleEffectList, std::string>> effects;
+  TDUnit* selected = nullptr;
+  float frameTime = 0.0f;
+  int blasts = 0;
+  std::vector<std::unique_ptr<TDFrameEntry>> spotFrames;
   TDWaveManager waves{*this};
+  TDBulletsManager bullets{*this};
+  std::vector<TDTower*> towers;
   tinyxml2::XMLDocument doc;
 };
 
-// One level step in the level controller's order.
+// One level step in the level controller's order: towers, unit modifiers,
+// units, bullets, waves.
 void step(TestHost& host, float dt);
 
 } // namespace battletest

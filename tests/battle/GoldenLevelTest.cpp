@@ -3,6 +3,7 @@
 // frame drawn through the software device.
 #include "battle/BattleFixtures.h"
 
+#include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
 #include "Content/AnimSet.h"
 #include "Content/GamePictures.h"
@@ -86,6 +87,52 @@ TEST(GoldenLevelTest, UnitsAtTheGoalLoseTheLevelOnce) {
   EXPECT_EQ(host.lives, 0.0f);
 }
 
+// The golden level with a real tower: an instant one 50 px off the link's
+// middle, bought from the budget of 100.
+struct TowerRun {
+  int price;
+  float strength;
+  float lives;
+};
+
+void playWithTower(TestHost& host, const TowerRun& run) {
+  goldenMap(host);
+  host.lives = run.lives;
+  TDProto& tier = host.addRecord(100);
+  tier.type = 1;
+  tier.r = 400.0f;
+  tier.speed = -1.0f;
+  tier.strength = run.strength;
+  tier.cooldown = 0.5f;
+  tier.ammoid = 2001;
+  host.addRecord(2001).r = 0.0f;
+  host.loadWaves(kGoldenWaves);
+  TDTower* tower = host.buildTower(tier, 200.0f, 150.0f, run.price);
+  ASSERT_NE(tower, nullptr);
+  for (int i = 0; i < 60 * 30 && host.wonCount == 0 && host.lostCount == 0; ++i) step(host, 1.0f / 60.0f);
+}
+
+TEST(GoldenLevelTest, AnInstantTowerWinsTheLevel) {
+  TestHost host;
+  playWithTower(host, {60, 150.0f, 25.0f});
+  EXPECT_EQ(host.wonCount, 1);
+  EXPECT_EQ(host.lostCount, 0);
+  EXPECT_EQ(host.purse.killMoney, 40) << "four kills of 10";
+  EXPECT_EQ(host.purse.money, 100 - 60 + 40 + host.purse.comboBonus + 20);
+  EXPECT_EQ(host.lives, 25.0f);
+  EXPECT_EQ(host.gems, 0);
+  EXPECT_TRUE(host.waves.units.empty());
+}
+
+TEST(GoldenLevelTest, ATooWeakTowerLosesTheLevel) {
+  TestHost host;
+  playWithTower(host, {60, 20.0f, 2.0f});
+  EXPECT_EQ(host.lostCount, 1);
+  EXPECT_EQ(host.wonCount, 0);
+  EXPECT_EQ(host.lives, 0.0f);
+  EXPECT_EQ(host.purse.money, 100 - 60 + host.purse.killMoney + host.purse.comboBonus);
+}
+
 // Everything a run leaves, to compare runs exactly.
 std::vector<float> snapshot(const TestHost& host) {
   std::vector<float> s = {static_cast<float>(host.purse.money), static_cast<float>(host.purse.killMoney),
@@ -137,10 +184,24 @@ class DeterminismTest : public content_test::ContentTest {
     host.loadWaves("<waves><wave spawn='1' timeout='1'><e id='5' x='0' y='-40'/><e id='5' x='20' y='-90'/>"
                    "<e id='11' x='30'/></wave><wave spawn='1' timeout='2'><e id='11' x='0'/><e id='5' x='10'/></wave>"
                    "</waves>");
+    // A tower that looks around while nothing is in reach, turns and
+    // shoots slow straight shots.
+    TDProto& tier = host.addRecord(100);
+    tier.type = 1;
+    tier.r = 200.0f;
+    tier.speed = 150.0f;
+    tier.strength = 5.0f;
+    tier.cooldown = 0.7f;
+    tier.ammoid = 2001;
+    tier.animSet = &set;
+    host.addRecord(2001).r = 40.0f;
+    TDTower* tower = host.buildTower(tier, 160.0f, 130.0f);
     math::Random(4242u);
     std::vector<std::vector<float>> frames;
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 60 * 20 && host.wonCount == 0; ++i) {
+      host.frameTime = dt;
+      tower->update(dt);
       host.waves.updateUnitModifiers(dt);
       host.waves.updateUnits(dt);
       for (TDUnit* unit : host.waves.units) {
@@ -154,12 +215,18 @@ class DeterminismTest : public content_test::ContentTest {
           if (unit->state == TDUnit::Held) unit->teleportToStart();
         }
       }
+      host.bullets.update(dt);
       host.waves.update(dt);
       host.waves.endFrame();
       if (drawn) draw(host);
       frames.push_back(snapshot(host));
+      frames.back().insert(frames.back().end(), {tower->facing, tower->targetFacing, tower->cooldown,
+                                                 static_cast<float>(tower->state),
+                                                 static_cast<float>(tower->directionIndex),
+                                                 static_cast<float>(host.bullets.bullets.size())});
     }
     EXPECT_EQ(host.wonCount, 1);
+    EXPECT_TRUE(host.hasSound(L"tower100shot"));
     return frames;
   }
 
@@ -169,6 +236,7 @@ class DeterminismTest : public content_test::ContentTest {
       render::Graphics g(&render);
       std::vector<TDFrameEntry*> front, upper;
       host.waves.queueFrames(&g, front, upper);
+      for (const TDTower* tower : host.towers) tower->draw(front);
       for (std::vector<TDFrameEntry*>* list : {&front, &upper}) {
         for (TDFrameEntry* entry : *list) {
           if (entry->picture) {

@@ -78,6 +78,9 @@ const std::vector<const char*> kUnits = {
 // the ring menu keys its icons: X0000 base, X0001 and X0002 the straight
 // tiers, X0100 and X0200 the two branches of one or two stars. "r" is the
 // diameter of the range; "addons" are the words the ring shows as icons.
+// Every shot kind has a tier: instant ("speed" -1: 20200, and the teleport
+// beam of 30100, whose art has "s_point" and "base_point"), homing
+// ("aimed"), straight with a splash (2001) and lobbed (2003, 30200).
 // 36-38 announce the three first families on the hardcore intro; they are
 // no building (type 2), so the ring never offers them.
 const std::vector<const char*> kTowers = {
@@ -90,11 +93,11 @@ const std::vector<const char*> kTowers = {
     "id=20001 parent=20000 type=1 levelid=1 require=0 psd=tower2_2 cost=90 strength=11 cooldown=0.5 r=350 speed=540 ammoid=2004 fps=12 air=1 aimed=1 addons=air/aim",
     "id=20002 parent=20000 type=1 levelid=2 require=1 psd=tower2_3 cost=130 strength=15 cooldown=0.45 r=370 speed=560 ammoid=2004 fps=12 air=1 aimed=1 addons=air/aim",
     "id=20100 parent=20000 type=1 levelid=3 require=2 stars=1 psd=tower2_3 cost=200 strength=14 cooldown=0.45 r=380 speed=560 ammoid=2006 fps=12 air=1 aimed=1 dot=1 fillColor=ffb0ffb0 addons=air/dot/star1",
-    "id=20200 parent=20000 type=1 levelid=4 require=2 stars=2 psd=tower2_3 cost=220 strength=24 cooldown=0.5 r=400 speed=600 ammoid=2002 fps=12 air=1 aimed=1 fillColor=ffffb0a0 addons=air/aim/star2",
+    "id=20200 parent=20000 type=1 levelid=4 require=2 stars=2 psd=tower2_3 cost=220 strength=24 cooldown=0.5 r=400 speed=-1 ammoid=2002 fps=12 air=1 aimed=1 fillColor=ffffb0a0 addons=air/aim/star2",
     "id=30000 type=1 levelid=0 require=0 psd=tower3_1 cost=120 tierCost=50 tierUpdates=1 tierK=0.15 strength=32 cooldown=1.3 r=280 speed=420 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
     "id=30001 parent=30000 type=1 levelid=1 require=0 psd=tower3_2 cost=140 strength=46 cooldown=1.2 r=290 speed=440 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
     "id=30002 parent=30000 type=1 levelid=2 require=1 psd=tower3_3 cost=190 strength=64 cooldown=1.1 r=300 speed=460 ammoid=2005 fps=16 aimed=1 rotating=1 addons=aim",
-    "id=30100 parent=30000 type=1 levelid=3 require=2 stars=1 psd=tower3_3 cost=260 strength=60 cooldown=1.2 r=300 speed=460 ammoid=2005 fps=16 aimed=1 rotating=1 teleportEnemy=1 fillColor=ffd0b0ff addons=aim/tele/star1",
+    "id=30100 parent=30000 type=1 levelid=3 require=2 stars=1 psd=tower3_3 cost=260 strength=60 cooldown=1.2 r=300 speed=-1 ammoid=2005 fps=16 aimed=1 rotating=1 teleportEnemy=1 fillColor=ffd0b0ff addons=aim/tele/star1",
     "id=30200 parent=30000 type=1 levelid=4 require=2 stars=2 psd=tower3_3 cost=300 strength=96 cooldown=1.1 r=320 speed=480 ammoid=2003 fps=16 aimed=1 rotating=1 splash=1 fillColor=ffffa080 addons=aim/splash/star2",
     "id=40000 type=1 levelid=0 require=0 psd=tower4_1 cost=100 tierCost=40 tierUpdates=1 tierK=0.15 strength=-1 r=300 speed=20 fps=10 boostTower=1 addons=boost",
     "id=40001 parent=40000 type=1 levelid=1 require=0 psd=tower4_2 cost=120 strength=-1 r=320 speed=28 fps=10 boostTower=1 addons=boost",

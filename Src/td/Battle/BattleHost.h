@@ -2,7 +2,9 @@
 // What the waves and units need of the level controller. The controller
 // implements it (or an adapter over it does); tests implement it with a
 // bare level. Every service but the level's own data may be left out.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace render {
 class Font;
@@ -12,6 +14,13 @@ class ShaderTextured;
 
 class LevelMap;
 class LevelPurse;
+class TDBullet;
+class TDBulletsManager;
+class TDParticle;
+class TDSpriteList;
+class TDWaveManager;
+class UpgradeTable;
+struct UpgradeQuery;
 class TDModifier;
 class TDPoint;
 class TDProto;
@@ -19,8 +28,9 @@ class TDProtoTable;
 class TDTower;
 class TDUnit;
 
-// The list a started particle effect joins.
-enum class BattleEffectList { Hit, Top };
+// The list a started particle effect joins (Tower: building, upgrading and
+// selling).
+enum class BattleEffectList { Hit, Top, Tower };
 
 // The innate abilities of a unit kind, in the order they are given.
 enum class UnitAbility { Haste, InvisibleArea, Invisible, Regen, Healer, Summon };
@@ -66,6 +76,13 @@ class BattleHost {
   virtual void floatingText(float x, float y, int kind, const std::wstring& text) {
     (void)x, (void)y, (void)kind, (void)text;
   }
+  // The same with its own life in seconds.
+  virtual void lastingText(float x, float y, int kind, const std::wstring& text, float life) {
+    (void)life;
+    floatingText(x, y, kind, text);
+  }
+  // A localised text by key; the key itself where there is no table.
+  virtual std::wstring localText(const std::wstring& key) { return key; }
   // The wave hints: cleared once their end time has come, one per running
   // wave's spawn point, and the time the next spawn is due.
   virtual void clearWaveHintsDue(float waveClock) { (void)waveClock; }
@@ -87,6 +104,46 @@ class BattleHost {
   virtual TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) {
     return (void)kind, (void)unit, (void)hit, nullptr;
   }
+
+  // What the towers and bullets reach of the level; null where the level
+  // has no such part.
+  virtual TDWaveManager* battleWaves() { return nullptr; }
+  virtual std::vector<TDTower*>* battleTowers() { return nullptr; }
+  virtual TDBulletsManager* battleBullets() { return nullptr; }
+  virtual TDSpriteList* battleSprites() { return nullptr; }
+  virtual TDUnit* selectedUnit() const { return nullptr; }
+  // The real (unscaled) frame time of the level's current frame.
+  virtual float realFrameTime() const { return 0.0f; }
+  virtual const UpgradeTable* upgradeTable() const { return nullptr; }
+  virtual UpgradeQuery upgradeQuery() const;
+  // The level's modifier list takes the modifier; null is ignored.
+  virtual void addLevelModifier(TDModifier* modifier);
+  // The explosion of a homing bullet that lost its target; null until the
+  // level's blasts exist.
+  virtual TDModifier* makeBlast(TDBullet& bullet) { return (void)bullet, nullptr; }
+  // A firing effect (the top list) pointing in `direction` degrees.
+  virtual void startFiringEffect(const std::string& name, float x, float y, float direction) {
+    (void)name, (void)x, (void)y, (void)direction;
+  }
+  // The money is short for an upgrade: the gems-for-money offer.
+  virtual void offerGemsForUpgrade(TDTower& tower, int32_t level, float price) {
+    (void)tower, (void)level, (void)price;
+  }
+  // A teleporting tower's beam from (x, y) to the target, in the level's
+  // beam list; null where beams are not part of the level.
+  virtual TDParticle* startTowerBeam(TDTower& tower, float x, float y, TDUnit& target) {
+    return (void)tower, (void)x, (void)y, (void)target, nullptr;
+  }
+  virtual bool beamFinished(const TDParticle* beam) const { return (void)beam, true; }
+  // Every emitter of the beam is playing.
+  virtual bool beamPlaying(const TDParticle* beam) const { return (void)beam, false; }
+  // No new particles; the live ones finish.
+  virtual void interruptBeam(TDParticle* beam) { (void)beam; }
+  // Out of the beam list and deleted.
+  virtual void removeBeam(TDParticle* beam) { (void)beam; }
+  virtual bool debugWaves() const { return false; }
+  // A picture of the level's interface set ("ui/l1", "ui/power_buff").
+  virtual const render::Image* uiPicture(const std::wstring& name) { return (void)name, nullptr; }
 
   // Drawing.
   virtual render::ShaderTextured* mobShader() { return nullptr; }

@@ -2,7 +2,11 @@
 
 #include "App/Game.h"
 #include "Battle/TDFloatingTexts.h"
+#include "Battle/TDBulletsManager.h"
+#include "Battle/TDTower.h"
 #include "Content/AnimSet.h"
+#include "Content/LocalStrings.h"
+#include "Content/UpgradeTable.h"
 #include "Content/SoundTags.h"
 #include "Content/TDEmitter.h"
 #include "Content/TDResources.h"
@@ -32,6 +36,11 @@ void TDMapBattleHost::startEffect(BattleEffectList list, const std::string& name
     if (list == BattleEffectList::Hit) effect->emitter->SetLoopMode(0);
     effect->emitter->SetState(render::ParticlePlaying);
   }
+  if (list == BattleEffectList::Tower) {
+    if (effect->emitter) mMap.towerEffects.push_back(effect->emitter.release());
+    delete effect;
+    return;
+  }
   (list == BattleEffectList::Hit ? mMap.hitEffects : mMap.topEffects).push_back(effect);
 }
 
@@ -42,6 +51,54 @@ void TDMapBattleHost::floatingText(float x, float y, int kind, const std::wstrin
 
 void TDMapBattleHost::forgetUnit(TDUnit& unit) {
   if (mMap.selectedUnit == &unit) mMap.selectedUnit = nullptr;
+  if (mMap.bulletManager) mMap.bulletManager->forgetUnit(&unit);
+  for (TDTower* tower : mMap.towers) {
+    if (tower->target == &unit) tower->dropTarget();
+  }
+}
+
+TDWaveManager* TDMapBattleHost::battleWaves() { return mMap.waveManager; }
+std::vector<TDTower*>* TDMapBattleHost::battleTowers() { return &mMap.towers; }
+TDBulletsManager* TDMapBattleHost::battleBullets() { return mMap.bulletManager; }
+TDSpriteList* TDMapBattleHost::battleSprites() { return mMap.sprites; }
+TDUnit* TDMapBattleHost::selectedUnit() const { return mMap.selectedUnit; }
+float TDMapBattleHost::realFrameTime() const { return mMap.realFrameTime; }
+const UpgradeTable* TDMapBattleHost::upgradeTable() const { return mMap.upgrades; }
+UpgradeQuery TDMapBattleHost::upgradeQuery() const { return mMap.upgradeQuery(); }
+
+void TDMapBattleHost::addLevelModifier(TDModifier* modifier) {
+  if (modifier) mMap.modifiers.push_back(modifier);
+}
+
+void TDMapBattleHost::startFiringEffect(const std::string& name, float x, float y, float direction) {
+  auto* effect = new TDEmitter(name);
+  if (effect->emitter) {
+    effect->emitter->SetPosition(math::Point2(x, y), 1);
+    effect->emitter->SetDirection(direction);
+    effect->emitter->SetState(render::ParticlePlaying);
+  }
+  mMap.topEffects.push_back(effect);
+}
+
+void TDMapBattleHost::offerGemsForUpgrade(TDTower& tower, int32_t level, float price) {
+  mMap.offerGemsForUpgrade(&tower, level, price);
+}
+
+void TDMapBattleHost::lastingText(float x, float y, int kind, const std::wstring& text, float life) {
+  if (!mMap.floatingTexts) return;
+  if (TDFloatingText* item = mMap.floatingTexts->add(x, y, kind)) {
+    item->text = text;
+    item->life = life;
+  }
+}
+
+std::wstring TDMapBattleHost::localText(const std::wstring& key) { return LocalStrings::Instance()->get(key); }
+bool TDMapBattleHost::debugWaves() const { return mMap.debugWaves; }
+
+const render::Image* TDMapBattleHost::uiPicture(const std::wstring& name) {
+  AnimSet* set = TDResources::Instance()->findSet(L"td/ui");
+  const TDFrameEntry* frame = set ? set->findFrame(name, "") : nullptr;
+  return frame ? frame->picture : nullptr;
 }
 
 render::ShaderTextured* TDMapBattleHost::mobShader() {

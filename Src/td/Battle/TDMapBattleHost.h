@@ -23,7 +23,26 @@ class TDMapBattleHost : public BattleHost {
   void playSound(const std::wstring& tag) override;
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
+  // The wave hints (TDMapWaveHints.cpp).
+  void clearWaveHintsDue(float waveClock) override;
+  void addWaveHint(const TDPoint* point) override;
+  void setWaveHintsEnd(float time) override;
   void forgetUnit(TDUnit& unit) override;
+  TDWaveManager* battleWaves() override;
+  std::vector<TDTower*>* battleTowers() override;
+  TDBulletsManager* battleBullets() override;
+  TDSpriteList* battleSprites() override;
+  TDUnit* selectedUnit() const override;
+  float realFrameTime() const override;
+  const UpgradeTable* upgradeTable() const override;
+  UpgradeQuery upgradeQuery() const override;
+  void addLevelModifier(TDModifier* modifier) override;
+  void startFiringEffect(const std::string& name, float x, float y, float direction) override;
+  void offerGemsForUpgrade(TDTower& tower, int32_t level, float price) override;
+  void lastingText(float x, float y, int kind, const std::wstring& text, float life) override;
+  std::wstring localText(const std::wstring& key) override;
+  bool debugWaves() const override;
+  const render::Image* uiPicture(const std::wstring& name) override;
   render::ShaderTextured* mobShader() override;
   render::Image* loadShadow(const std::wstring& path) override;
   const render::Image* healthBarPicture() override;

@@ -50,6 +50,8 @@ class TDUnit : public TDFollowTarget {
   void addInnateModifier(TDModifier* modifier);
   void damage(float amount);
   void hitByBullet(const BulletHit& hit, bool primary);
+  // Deletes the unit's own modifiers whose source is the tower.
+  void removeModifiersFrom(const TDTower* tower);
   // What a teleport does to the unit: back to the first point of its path,
   // walking again (a straight walker too: it is never left drawn as held).
   void teleportToStart();

@@ -30,8 +30,10 @@ class AmbientEmitter;
 class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
+class LevelUiPictures;
 class PlayerProgress;
 class RadialMenu;
+class RadialMenuHost;
 class SpotSpriteSet;
 class TDBulletsManager;
 class TDMapBattleHost;
@@ -50,6 +52,7 @@ class TDUnit;
 class TDWaveManager;
 class UnlockTable;
 class UpgradeTable;
+struct UpgradeQuery;
 class WaveHints;
 
 class TDMap : public ProgressHost, public PurseHost {
@@ -76,6 +79,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
+  // The release's build spot or tower at the map point: opens its ring
+  // menu, or closes or removes the one open. False when a spot took the
+  // release (TDMapRing.cpp).
+  bool openContextMenuAt(int mapX, int mapY);
+  // The first tower, in build order, less than 50 px from the point.
+  TDTower* towerAt(int x, int y) const;
 
   // The animation-set folders of units, towers and the level's interface
   // parts, then the in-level interface; sets artReady.
@@ -116,6 +125,22 @@ class TDMap : public ProgressHost, public PurseHost {
   // screen it keeps.
   void profileSelected(PlayerProgress& record) override;
 
+  // The towers' money operations, called by the context menu and the
+  // dispatcher (TDMapTowers.cpp). A build or upgrade the money does not
+  // cover raises the gems-for-money offer when the gems suffice.
+  TDTower* buildTower(const TDProto* record, TDFrameEntry* spotFrame);
+  void sellTower(TDTower* tower);
+  // A locked spot for its money and gems; false when either is short.
+  bool buySpot(TDFrameEntry* spotFrame);
+  // The offer's "ok": the gems become money and the pending build or
+  // upgrade runs.
+  void acceptGemsOffer();
+  void offerGemsForUpgrade(TDTower* tower, int level, float price);
+  // The shop-upgraded "cost" of a tower record (or tier); 0 when unknown.
+  float towerPrice(const TDProto& record) const;
+  int towerRefund(const TDTower& tower) const;
+  UpgradeQuery upgradeQuery() const;
+
   // What the purse tells the HUD and the profile.
   void refreshCoins() override;
   void refreshCrystals() override;
@@ -125,6 +150,8 @@ class TDMap : public ProgressHost, public PurseHost {
   int gameState = -1;
   float gameSpeed = 1.0f;
   float levelClock = 0.0f;
+  // The real frame time of the current update.
+  float realFrameTime = 0.0f;
   int episode = 0;
   int level = 0;
   int mode = 0;
@@ -200,6 +227,8 @@ class TDMap : public ProgressHost, public PurseHost {
   TDFloatingTexts* floatingTexts = nullptr;
   WaveHints* waveHints = nullptr;
   RadialMenu* contextMenu = nullptr;
+  RadialMenuHost* menuHost = nullptr;
+  LevelUiPictures* uiPictures = nullptr;
   render::Image* rangeCircle = nullptr; // of uiPictures; not owned
   AnimationPlayer* enemySpotIndicator = nullptr;
   render::ParticleEmitter* spellAimEmitter = nullptr;
@@ -234,6 +263,17 @@ class TDMap : public ProgressHost, public PurseHost {
   void openLevelSelect();
   void rebuildSpellButtons();
   void closeContextMenu();
+  void deleteLevelUI();
+  // What a press on the open ring menu's item asks for; the menu closes
+  // unless a build was refused.
+  void pressContextMenu(float mapX, float mapY);
+  void hoverContextMenu(float mapX, float mapY);
+  // The waves of the hints start now, for 2 money per second saved.
+  void callWavesEarly(float mapX, float mapY);
+  // The tower parts of the ring (TDMapRingTowers.cpp).
+  // Closes the tower's open menu, removes another one or opens its own.
+  void openTowerMenu(TDTower* tower);
+  void pressTowerMenu(RadialMenu& menu, int32_t value);
   void deleteDroppedGems();
   void resetWaves();
   void deleteWaveHints();
@@ -247,6 +287,8 @@ class TDMap : public ProgressHost, public PurseHost {
   std::vector<WaveTrackSpec> waveTrackSpecs() const;
   void readAmbient(file::ImageContainer& folder);
   void buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId);
+  void raiseGemsOffer(float price);
+  void updateTowers(float step);
   // The tutorial, reached through one file so the controller's other parts
   // stay free of screen headers.
   void tutorialEvent(const std::wstring& name);

@@ -12,25 +12,10 @@
 #include "Hud/HUD.h"
 #include "Level/LevelMap.h"
 
-// Construction and teardown of the battle's managers and lists.
-void TDMap::createBattle() {
-  battleHost = new TDMapBattleHost(*this);
-  waveManager = new TDWaveManager(*battleHost);
-}
-void TDMap::deleteBattle() {
-  delete waveManager;
-  waveManager = nullptr;
-  delete battleHost;
-  battleHost = nullptr;
-}
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
-// The in-level interface: the context menu's icons and the range circle.
-void TDMap::initLevelUI() {}
-
 // HUD.
-void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
 void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
@@ -41,18 +26,11 @@ void TDMap::refreshHudTexts() {
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
-void TDMap::updateSpeedButtons() {}
 void TDMap::showLevelIntro() {}
 void TDMap::pushIngameMenu() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
 void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
-
-// Context menu.
-void TDMap::closeContextMenu() {}
-void TDMap::updateContextMenu(float dt) {}
-bool TDMap::contextMenuClosed() { return false; }
-void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
 void TDMap::deleteDroppedGems() {}
@@ -62,20 +40,16 @@ void TDMap::resetWaves() {
   waveManager->reset();
   waveManager->nextWaveIndex = 0;
 }
-void TDMap::deleteWaveHints() {}
 void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteTowers() {}
 void TDMap::deleteModifiers() {}
-void TDMap::deleteBullets() {}
 void TDMap::deleteAmbient() {}
 void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 void TDMap::readAmbient(file::ImageContainer& folder) {}
-void TDMap::buildPrebuiltTower(TDSpot& spot, TDFrameEntry* spotFrame, int32_t towerId) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
@@ -86,20 +60,8 @@ void TDMap::updateSelectedUnit() {
 void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
-void TDMap::updateBattle(float step) {
-  waveManager->updateUnitModifiers(step);
-  waveManager->updateUnits(step);
-  waveManager->update(step);
-  waveManager->endFrame();
-}
-void TDMap::queueBattleFrames() { waveManager->queueFrames(nullptr, drawListFront, drawListUnits); }
-void TDMap::drawBattleOverlays(render::Graphics& graphics) { waveManager->drawOverlays(graphics); }
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawWaveHintFrames() {}
-void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
 void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDebugTowers(render::Graphics& graphics) {}
-void TDMap::drawBullets(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 
