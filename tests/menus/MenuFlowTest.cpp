@@ -4,6 +4,7 @@
 // events pushed into the game's window.
 #include "App/Game.h"
 #include "App/GameWindow.h"
+#include "Content/TDButtonFrame.h"
 #include "Content/TDFrameEntry.h"
 #include "Content/LocalStrings.h"
 #include "Content/PlayerProgress.h"
@@ -11,10 +12,13 @@
 #include "Hud/HUDButtonOver.h"
 #include "Level/TDMap.h"
 #include "Screens/HUDConfirmProfileDeletionDialog.h"
+#include "Screens/HUDEpisodeSelectIOS.h"
+#include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
 #include "Screens/HUDModalInput.h"
 #include "Screens/HUDModalMessage.h"
 #include "Screens/HUDProfiles.h"
+#include "Screens/LevelPlate.h"
 
 #include "Ostrane/Core/File/Profiles.h"
 #include "Ostrane/Framework/GameWindow.h"
@@ -343,16 +347,26 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   ASSERT_FALSE(menu->texts.empty());
   EXPECT_NE(menu->texts[0].text.find(L"Anna"), std::wstring::npos);
 
-  // Into a level and out again. The selects between are stood in for by
-  // their dispatcher state and the level they would start; the in-game
-  // menu by a window reporting its "mmenu".
+  // Into a level through the selects, and out again; the in-game menu is
+  // stood in for by a window reporting its "mmenu".
   player.Click(ButtonOf(menu->hoverButtons, L"play"));
-  EXPECT_EQ(map->gameState, 5);
-  map->episode = 0;
-  map->level = 0;
-  map->startLevel();
-  player.Frames(2);
+  ASSERT_EQ(map->gameState, 5);
+  auto* episodes = Top<HUDEpisodeSelectIOS>(map);
+  ASSERT_NE(episodes, nullptr);
+  player.Frames(40); // the plates settle and "play" shows
+  const TDButtonFrame* play = episodes->findButton(L"play");
+  ASSERT_NE(play, nullptr);
+  player.Click(play->x + play->w / 2, play->y + play->h / 2);
+  ASSERT_EQ(map->gameState, 6);
+  auto* levels = Top<HUDLevelSelect>(map);
+  ASSERT_NE(levels, nullptr);
+  ASSERT_FALSE(levels->plates.empty());
+  player.Frames(20);
+  const LevelPlate& first = *levels->plates[0];
+  player.Click(first.x + first.width / 2, first.y + first.height / 2);
   ASSERT_EQ(map->gameState, 0);
+  EXPECT_EQ(map->episode, 0);
+  EXPECT_EQ(map->level, 0);
   EXPECT_FALSE(map->levelPath.empty());
   player.Click(986, 36); // the options button pauses
   EXPECT_EQ(map->gameState, 4);
