@@ -1,7 +1,7 @@
 #pragma once
-// The screens the HUD's openers push, made here so that the HUD needs none
-// of their headers. A screen the game does not have yet gives null: its
-// opener then only sets the state.
+// The screens the HUD's openers push, made beside each screen so that the
+// HUD needs none of their headers. A maker that gives null (a screen whose
+// pictures could not be read) leaves its opener only setting the state.
 #include <string>
 #include <vector>
 
