@@ -1,7 +1,6 @@
 #pragma once
-// The screens the HUD's openers push, made beside each screen so that the
-// HUD needs none of their headers. A maker that gives null (a screen whose
-// pictures could not be read) leaves its opener only setting the state.
+// The screens the HUD's openers push, each made beside its screen so that
+// the HUD needs none of their headers.
 #include <string>
 #include <vector>
 
