@@ -133,7 +133,8 @@ void WritePictures(const DataTree& tree) {
 
 // The script. Steps 0-1 are the first lesson (build a tower) and 3-4 the
 // second (a spell and a gem); the game starts an unfinished lesson again at
-// every level start. Shop -1 ties a step to the first level of the first
+// every level start. The first lesson's spot is the spot at kSpotX, kSpotY:
+// the seventh of the first level's table (index 6). Shop -1 ties a step to the first level of the first
 // episode; the last step has no condition and may end anywhere.
 const char* const kScript = R"(<?xml version="1.0" encoding="UTF-8"?>
 <tutorial>
@@ -146,7 +147,7 @@ const char* const kScript = R"(<?xml version="1.0" encoding="UTF-8"?>
     <cmds>
       <cmd param="pause" value="1"/>
       <cmd param="blockUI" value="2"/>
-      <cmd param="spot" value="3"/>
+      <cmd param="spot" value="6"/>
     </cmds>
   </step>
   <step id="1" activate="tower_select" complete="tower_built">
