@@ -719,26 +719,22 @@ void SampleSpanPlane(const TextureView& tex, const Sampler& s, const UvPlane& pl
   SampleSpan(tex, s, u, v, n, minify, out);
 }
 
-
 // out[i] = LerpPixel(a[i], b[i], f) with one weight for the whole row: the
 // vertical step of a bilinear sample, or the horizontal one where every
-// pixel sits at the same texel fraction.
-// Eight at a time, the same 16-bit arithmetic in each 128-bit half.
+// pixel sits at the same texel fraction. Eight at a time with the rounding
+// high multiply, as the SSSE3 sampler's lerp (the same value for every byte
+// a, b and weight f): (a (256 - f) + b f + 128) >> 8 =
+// a + (((b - a) << 7) * f + 2^14) >> 15.
 __attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t f, int n,
                                                  uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
-  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f)), g16 = _mm256_set1_epi16(static_cast<short>(256 - f));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f));
   auto lerp = [&](__m256i va, __m256i vb) __attribute__((target("avx2"))) {
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), g16),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), f16)),
-                         round),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), g16),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), f16)),
-                         round),
-        8);
+    const __m256i alo = _mm256_unpacklo_epi8(va, zero), ahi = _mm256_unpackhi_epi8(va, zero);
+    const __m256i lo = _mm256_add_epi16(
+        alo, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), alo), 7), f16));
+    const __m256i hi = _mm256_add_epi16(
+        ahi, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), ahi), 7), f16));
     return _mm256_packus_epi16(lo, hi);
   };
   int i = 0;
@@ -797,23 +793,18 @@ void LerpColumns(const uint32_t* row, const ColumnTap* taps, int n, uint32_t* ou
 // eight read from w, spread as the unpacks lay out its channels (pixels
 // 0, 1, 4, 5, then 2, 3, 6, 7; 32 values a group). Returns how many were done.
 __attribute__((target("avx2"))) int LerpRunAvx2(const uint32_t* p, const uint16_t* w, int n, uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128), w256 = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
   int i = 0;
   for (; i + 8 <= n; i += 8, w += 32) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
     const __m256i fLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
     const __m256i fHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16));
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), _mm256_sub_epi16(w256, fLo)),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), fLo)),
-                         round),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), _mm256_sub_epi16(w256, fHi)),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), fHi)),
-                         round),
-        8);
+    const __m256i alo = _mm256_unpacklo_epi8(va, zero), ahi = _mm256_unpackhi_epi8(va, zero);
+    const __m256i lo = _mm256_add_epi16(
+        alo, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), alo), 7), fLo));
+    const __m256i hi = _mm256_add_epi16(
+        ahi, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), ahi), 7), fHi));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
   }
   return i;
