@@ -164,6 +164,8 @@ TEST_F(ScreenFlow, PauseAndResumeKeepTheLevelStoppedUntilPlay) {
   map->pause();
   EXPECT_EQ(map->gameState, 4);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+  // The pause pushed its menu; a window reporting the name stands for it.
+  map->hud->clearWindows();
   Release(L"resume");
   EXPECT_EQ(map->gameState, 0);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f) << "the level stands until play";
@@ -183,6 +185,7 @@ TEST_F(ScreenFlow, PauseAndResumeKeepTheLevelStoppedUntilPlay) {
   for (const Block b : {Block{1, 1.0f, 1.0f}, Block{2, 0.0f, 0.0f}, Block{-1, 1.0f, 1.0f}}) {
     map->hud->interfaceBlock = b.block;
     map->gameSpeed = 0.0f;
+    map->updateSpeedButtons();
     map->onMouseUp(886, 36);
     EXPECT_FLOAT_EQ(map->gameSpeed, b.afterPlay) << "block " << b.block;
     map->onMouseUp(936, 36);

@@ -54,7 +54,8 @@ class HUD : public HUDWindow {
   // next update, so the window whose click led here may still return.
   void popWindow();
   // Every stacked window off the stack, bottom first, and the ones about
-  // to join it, the same way (no onClose).
+  // to join it, the same way (no onClose); they are deleted as in a
+  // teardown, giving back no GameState.
   void clearWindows();
   void refreshTopWindow();
   void drawWindows(render::Graphics* graphics, int layer);
@@ -88,7 +89,9 @@ class HUD : public HUDWindow {
   void openLevelSelect();
   void openMainMenu();
   void openShop(int afterLevel);
-  void showUnlockMessage(const std::vector<int>& itemIds);
+  // False, with nothing opened and no state set, when no item of the list
+  // has a picture to show.
+  bool showUnlockMessage(const std::vector<int>& itemIds);
   void openSplashScreens();
   void openProfiles();
   void showModalMessage(const std::wstring& caption, const std::wstring& message, int returnState);
@@ -121,5 +124,6 @@ class HUD : public HUDWindow {
   std::vector<HUDWindow*> stack;
   std::vector<HUDWindow*> pushed;
   std::vector<HUDWindow*> retired;
+  std::vector<HUDWindow*> cleared;
   std::vector<HUDSpellButton*> spells;
 };

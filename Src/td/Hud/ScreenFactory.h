@@ -1,7 +1,6 @@
 #pragma once
-// The screens the HUD's openers push, made here so that the HUD needs none
-// of their headers. A screen the game does not have yet gives null: its
-// opener then only sets the state.
+// The screens the HUD's openers push, each made beside its screen so that
+// the HUD needs none of their headers.
 #include <string>
 #include <vector>
 
@@ -17,3 +16,8 @@ HUDWindow* makeProfiles();
 HUDWindow* makeModalMessage(const std::wstring& caption, const std::wstring& message, int returnState);
 HUDWindow* makeModalDialog(const std::wstring& caption, const std::wstring& message);
 HUDWindow* makeNameInput();
+// The level's own windows: the result window (it records the result when
+// made), the in-game menu and the level-name banner.
+HUDWindow* makeLevelResult();
+HUDWindow* makeIngameMenu();
+HUDWindow* makeLevelName();

@@ -95,6 +95,7 @@ TDMap::~TDMap() {
   delete sprites;
   sprites = nullptr;
   deleteWaveHints();
+  deleteLevelUI();
   // The battle's objects hold records, spots, tracks and the HUD: they go
   // before all of those, the modifiers (which reach every tower) first.
   deleteModifiers();
@@ -151,7 +152,9 @@ void TDMap::loadSheets() {
 void TDMap::startLevel() {
   levelPath = levelFileName(mode, episode, level);
   restartLevel();
-  if (gameState != 0) return;
+  // A level that could not be played left for the level select; one that
+  // opened its unlock message starts all the same.
+  if (gameState != 0 && gameState != 11) return;
   resetHudOpening();
   dropChanceOverride = static_cast<float>(progress->getTutorialParam(L"dropChanceOverride"));
   tutorialEvent(L"level_" + std::to_wstring(episode + 1) + L"_" + std::to_wstring(level + 1) + L"_start");
@@ -269,10 +272,6 @@ void TDMap::leaveToLevelSelect() {
   openLevelSelect();
 }
 
-void TDMap::onLevelWon() { gameState = 1; }
-
-void TDMap::onLevelLost() { gameState = 2; }
-
 void TDMap::profileSelected(PlayerProgress& record) {
   purse->gems = record.getGems();
   mode = record.getMode();
@@ -321,6 +320,7 @@ void TDMap::storeGems(int gems) {
 }
 
 void TDMap::onMouseMove(int x, int y) {
+  hoverContextMenu((static_cast<float>(x) - mapOffset.x) / mapScale, (static_cast<float>(y) - mapOffset.y) / mapScale);
   hud->onMouseMove(x, y);
   tutorialPointer(x, y);
 }

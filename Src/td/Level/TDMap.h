@@ -12,6 +12,7 @@
 #include "Ostrane/Core/Base/Math/Point.h"
 #include "Ostrane/Core/Base/Math/Rect.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ class AmbientEmitter;
 class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
+class HUDWindow;
+class LevelUiPictures;
 class PlayerProgress;
 class RadialMenu;
+class RadialMenuHost;
 class SpotSpriteSet;
 class TDBulletsManager;
 class TDMapBattleHost;
@@ -77,6 +81,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
+  // The release's build spot or tower at the map point: opens its ring
+  // menu, or closes or removes the one open. False when a spot took the
+  // release (TDMapRing.cpp).
+  bool openContextMenuAt(int mapX, int mapY);
+  // The first tower, in build order, less than 50 px from the point.
+  TDTower* towerAt(int x, int y) const;
 
   // The animation-set folders of units, towers and the level's interface
   // parts, then the in-level interface; sets artReady.
@@ -94,6 +104,8 @@ class TDMap : public ProgressHost, public PurseHost {
   bool loadLevel(const std::wstring& path);
   // The links stamped into a target of the visible design area.
   void renderPathLayer();
+  // The level's end: the result window over the stopped level. Only from
+  // play, so a win and a loss in one frame end the level once.
   void onLevelWon();
   void onLevelLost();
   // gameState 4 with the in-game menu, the level's time stopped.
@@ -104,6 +116,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateSpeedButtons();
   // The level-name banner or the unlock message.
   void showLevelIntro();
+  // A new level-name banner through bannerSlot.
+  void showLevelBanner();
+  // Casts the button's spell at the release point (the fifth slot's at the
+  // screen point, unconverted) and starts the button's cooldown; the
+  // selection is cleared.
+  void castSpellOf(HUDSpellButton& button, int x, int y, bool atScreenPoint);
   // The player's stars in the episode reach 3 per normal level.
   bool isHardcoreUnlocked(int episode);
 
@@ -145,6 +163,19 @@ class TDMap : public ProgressHost, public PurseHost {
   // The unit is about to be deleted: no beam reads it again, and its
   // beams stop.
   void forgetBeamTarget(const TDUnit& unit);
+  // A tower is about to be removed: the level's modifiers let go of it
+  // (the units' own hear of it from the bullets manager).
+  void removeModifiersFrom(TDTower* tower);
+  // A press at the map point on a waiting gem: the purse gains it and it
+  // flies to the counter. False when no gem waits there.
+  bool collectGemAt(float x, float y);
+  // Casts the spell of that table id at the press point, converted to map
+  // coordinates; the fifth slot's spell, cast as its button is pressed,
+  // takes the screen point as it is. False when the table has no such
+  // spell. The button's cooldown and the selection are the HUD's.
+  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
+  // A killed unit's gem joins the level's list.
+  void dropGemOf(const TDUnit& unit);
 
   // Level and screen state.
   int gameState = -1;
@@ -227,12 +258,17 @@ class TDMap : public ProgressHost, public PurseHost {
   TDFloatingTexts* floatingTexts = nullptr;
   WaveHints* waveHints = nullptr;
   RadialMenu* contextMenu = nullptr;
+  RadialMenuHost* menuHost = nullptr;
+  LevelUiPictures* uiPictures = nullptr;
   render::Image* rangeCircle = nullptr; // of uiPictures; not owned
   AnimationPlayer* enemySpotIndicator = nullptr;
   render::ParticleEmitter* spellAimEmitter = nullptr;
   render::ParticleEmitter* speedButtonGlow = nullptr;
   std::vector<TDFrameEntry*> drawListFront;
   std::vector<TDFrameEntry*> drawListUnits;
+  // Takes the level-name banner (the root board's second overlay slot);
+  // unset, a banner is dropped.
+  std::function<void(HUDWindow*)> bannerSlot;
 
  private:
   friend class TDMapBattleHost;
@@ -261,7 +297,21 @@ class TDMap : public ProgressHost, public PurseHost {
   void openLevelSelect();
   void rebuildSpellButtons();
   void closeContextMenu();
+  void deleteLevelUI();
+  // What a press on the open ring menu's item asks for; the menu closes
+  // unless a build was refused.
+  void pressContextMenu(float mapX, float mapY);
+  void hoverContextMenu(float mapX, float mapY);
+  // The waves of the hints start now, for 2 money per second saved.
+  void callWavesEarly(float mapX, float mapY);
+  // The tower parts of the ring (TDMapRingTowers.cpp).
+  // Closes the tower's open menu, removes another one or opens its own.
+  void openTowerMenu(TDTower* tower);
+  void pressTowerMenu(RadialMenu& menu, int32_t value);
   void deleteDroppedGems();
+  // Dropped gems not yet flying to the counter.
+  int gemsLeftOnMap();
+  void endLevel(bool won);
   void resetWaves();
   void deleteWaveHints();
   void deleteUnits();
@@ -294,6 +344,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateDroppedGems(float step);
   void updateBeams(float step);
   void updateBattle(float step);
+  void updateLevelModifiers(float step);
+  void deleteInactiveModifiers();
   void queueBattleFrames();
   void drawBattleOverlays(render::Graphics& graphics);
   void drawSelectedUnit(render::Graphics& graphics);
@@ -302,6 +354,7 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawDebugTowers(render::Graphics& graphics);
   void drawBullets(render::Graphics& graphics);
   void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawDroppedGems(render::Graphics& graphics);
   void drawBeams(render::Graphics& graphics);
   void deleteBeam(TDParticle* beam);
   void drawHudWindows(render::Graphics& graphics, int drawLayer);

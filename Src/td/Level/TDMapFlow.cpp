@@ -13,6 +13,7 @@
 #include "Hud/OptionsOpener.h"
 #include "Level/TutorialEvents.h"
 
+#include <cmath>
 #include <string>
 
 std::wstring ShopReturn;
@@ -50,9 +51,11 @@ class Flow {
  private:
   bool play() {
     if (m.selectedSpell && hud.hitTest(x, y) == -1) {
-      castSelected(true);
+      castSelected(false);
       return false;
     }
+    // A gem under the release is picked up before any button or spot.
+    if (m.collectGemAt(std::trunc(mapX()), std::trunc(mapY()))) return false;
     const std::wstring name = hud.click(x, y);
     if (!name.empty()) {
       playSimple();
@@ -70,17 +73,22 @@ class Flow {
       }
       if (name == L"pause_btn") {
         m.gameSpeed = 0.0f;
+        m.updateSpeedButtons();
         return false;
       }
       if (name == L"play_btn") {
         if (hud.interfaceBlock <= 1) {
           m.gameSpeed = 1.0f;
+          m.updateSpeedButtons();
           tutorialEvent(L"game_play");
         }
         return false;
       }
       if (name == L"speed_btn") {
-        if (hud.interfaceBlock == 0) m.gameSpeed = 2.0f;
+        if (hud.interfaceBlock == 0) {
+          m.gameSpeed = 2.0f;
+          m.updateSpeedButtons();
+        }
         return false;
       }
     }
@@ -92,23 +100,19 @@ class Flow {
       m.selectedSpell = hud.spellButtons()[static_cast<std::size_t>(v)];
       playSimple();
       // The fifth spell needs no aim.
-      if (v == 4) castSelected(false);
+      if (v == 4) castSelected(true);
     }
-    // Gems, build spots and towers under the release come with the level's
-    // objects; with none there, the closing step.
-    return true;
+    return m.openContextMenuAt(static_cast<int>(mapX()), static_cast<int>(mapY()));
   }
 
-  void castSelected(bool withSound) {
-    HUDSpellButton* button = m.selectedSpell;
-    if (withSound) {
-      qz::SoundTags::Instance()->play(L"spell" + std::to_wstring(button->spellId));
-    }
-    // The cast itself comes with the level's spells; the button cools down
-    // for what they give it.
-    button->startCooldown(0.0f, 0.0f);
-    m.selectedSpell = nullptr;
-  }
+  // The release's point on the map.
+  float mapX() const { return (static_cast<float>(x) - m.mapOffset.x) / m.mapScale; }
+  float mapY() const { return (static_cast<float>(y) - m.mapOffset.y) / m.mapScale; }
+
+  // The fifth spell is cast where its button was pressed, in screen
+  // coordinates; the others at the map point of the release. The cast
+  // plays the spell's sound.
+  void castSelected(bool atScreenPoint) { m.castSpellOf(*m.selectedSpell, x, y, atScreenPoint); }
 
   bool result() {
     const std::wstring name = hud.click(x, y);
@@ -129,6 +133,7 @@ class Flow {
   bool paused() {
     const std::wstring name = hud.click(x, y);
     if (name == L"resume" || name == L"close") {
+      tutorialResume();
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
@@ -281,7 +286,7 @@ class Flow {
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
-      // The level-name banner comes with the in-level screens.
+      m.showLevelBanner();
       m.gameSpeed = 1.0f;
       tutorialEvent(L"unlock_window_close");
     }

@@ -9,6 +9,7 @@
 #include "Content/TDFrameEntry.h"
 #include "Content/TDSpriteList.h"
 #include "Hud/HUD.h"
+#include "Level/MapView.h"
 #include "Level/SpotSpriteSet.h"
 
 #include "Ostrane/Core/Base/Math/Transform3D.h"
@@ -39,13 +40,15 @@ bool showsLevel(int gameState) {
 
 bool startsWith(const std::wstring& name, wchar_t c) { return !name.empty() && name[0] == c; }
 
-// Effects whose emitter stopped are destroyed, the rest advance.
+// Effects whose emitter stopped are destroyed, the rest advance; a held
+// one stays until its holder lets it go.
 void updateEffects(std::vector<TDEmitter*>& effects, float step) {
   std::vector<TDEmitter*> kept;
   kept.reserve(effects.size());
   for (TDEmitter* effect : effects) {
-    if (effect->emitter && effect->emitter->GetState() == render::ParticlePlaying) {
-      effect->update(step);
+    const bool playing = effect->emitter && effect->emitter->GetState() == render::ParticlePlaying;
+    if (playing || effect->held) {
+      if (playing) effect->update(step);
       kept.push_back(effect);
     } else {
       effect->destroy();
@@ -61,25 +64,6 @@ TDFrameEntry* centredCopy(const TDFrameEntry& frame) {
   copy->transform.Translate(frame.x + frame.w / 2.0f, frame.y + frame.h / 2.0f);
   return copy;
 }
-
-// Draws through the map view (scale, then offset) for the scope's life.
-class MapView {
- public:
-  MapView(render::Graphics& graphics, float scale, const math::Point2& offset)
-      : mGraphics(graphics), mSaved(graphics.mTransform) {
-    if (scale == 1.0f && offset.x == 0.0f && offset.y == 0.0f) return;
-    mView.Scale(scale, scale, 1.0f);
-    mView.Translate(offset.x, offset.y, 0.0f);
-    if (mSaved) mView.Combine(*mSaved);
-    graphics.mTransform = &mView;
-  }
-  ~MapView() { mGraphics.mTransform = mSaved; }
-
- private:
-  render::Graphics& mGraphics;
-  math::Transform3D* mSaved;
-  math::Transform3D mView;
-};
 
 } // namespace
 
@@ -135,7 +119,6 @@ void TDMap::draw(render::Graphics* graphics) {
     sprites->draw(*graphics);
   }
   drawDroppedGemsAndBeams(*graphics);
-  drawBeams(*graphics);
   graphics->SetBlendMode(render::BlendAlpha);
   hud->draw(graphics);
   drawHudWindows(*graphics, 0);

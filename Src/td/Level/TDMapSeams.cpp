@@ -15,13 +15,8 @@
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
-// The in-level interface: the context menu's icons and the range circle.
-void TDMap::initLevelUI() {}
-
 // HUD.
-void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
-void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
 void TDMap::refreshHudTexts() {
   hud->refreshCoins();
@@ -30,33 +25,20 @@ void TDMap::refreshHudTexts() {
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
-void TDMap::updateSpeedButtons() {}
-void TDMap::showLevelIntro() {}
-void TDMap::pushIngameMenu() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
-void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
-// Context menu.
-void TDMap::closeContextMenu() {}
-void TDMap::updateContextMenu(float dt) {}
-bool TDMap::contextMenuClosed() { return false; }
-void TDMap::drawContextMenu(render::Graphics& graphics) {}
-
 // The level's objects.
-void TDMap::deleteDroppedGems() {}
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
   waveManager->reset();
   waveManager->nextWaveIndex = 0;
 }
-void TDMap::deleteWaveHints() {}
 void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteModifiers() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
 
@@ -66,11 +48,10 @@ std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackS
 void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
-void TDMap::updateDroppedGems(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawWaveHintFrames() {}
-void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
-void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
+void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
+  drawDroppedGems(graphics);
+  drawBeams(graphics);
+}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 

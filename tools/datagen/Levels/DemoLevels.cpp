@@ -91,8 +91,7 @@ LevelTable Fork() {
   l.spots = {
       Plain(160, 230), Plain(380, 130), Plain(160, 540), Plain(380, 650), ForGold(370, 390, 80, 1.25f, 1, 1),
       Built(680, 390, kArtillery), Plain(560, 250), Plain(560, 560), Plain(790, 390),
-      Plain(700, 160), Plain(700, 630), Plain(930, 390), ForGems(960, 150, 8, 1, 1.5f, 1),
-      ForGold(60, 710, 50, 1, 1, 1.5f),
+      ForGems(700, 160, 8, 1, 1.5f, 1), Plain(700, 630), Plain(930, 390), ForGold(60, 710, 50, 1, 1, 1.5f),
   };
   l.props = {
       {Prop::kHouse, 170, 390}, {Prop::kTree, 975, 715},  {Prop::kHouse, 540, 90},  {Prop::kBush, 250, 300},
@@ -163,6 +162,10 @@ LevelTable Crossing() {
       {12, 2, 25, {{kImp, 6, 0, 1.2f}, {kBeetle, 3, 4, 2.5f}}},
       {12, 1, 30, {{kTroll, 2, 0, 5.0f}, {kGoblin, 12, 1, 0.7f}}},
       {12, 2, 30, {{kNecromancer, 3, 0, 3.0f}, {kKnight, 4, 2, 2.0f}}, 8},
+      // Summoners, the hidden and the hiding, the ice and poison-proof kinds
+      // and chargers that leave the roads.
+      {12, 1, 30, {{kSummoner, 2, 0, 5.0f}, {kWraith, 4, 2, 1.5f}, {kFrostling, 4, 4, 1.2f}}},
+      {12, 2, 30, {{kVeilcaster, 2, 0, 4.0f}, {kSlime, 6, 1, 1.0f}, {kCharger, 4, 3, 1.5f}}},
       {14, 1, 40, {{kDragon, 2, 0, 6.0f}, {kWyvern, 8, 2, 1.0f}}},
       {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 8, 0, 1.5f}, {kShaman, 2, 3, 4.0f}, {kWolf, 6, 8, 0.6f}}},
   };
