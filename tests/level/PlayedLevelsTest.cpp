@@ -1,0 +1,371 @@
+// Whole demo levels played headless through the level controller: a script
+// of player actions at given frames ends the same on every run and with
+// every frame drawn, and every demo level in every mode is won by a simple
+// builder and lost by a player who builds nothing.
+#include "Battle/TDTower.h"
+#include "Battle/TDUnit.h"
+#include "Battle/TDWaveManager.h"
+#include "Battle/TDWaveProto.h"
+#include "Content/GamePictures.h"
+#include "Content/TDFrameEntry.h"
+#include "Level/MapGraph.h"
+#include "Level/SpotSpriteSet.h"
+#include "Level/TDLink.h"
+#include "Level/TDMap.h"
+#include "Level/TDPoint.h"
+#include "Level/TDProto.h"
+#include "Level/TDProtoTable.h"
+#include "Level/UnlockTable.h"
+#include "Ostrane/Core/Base/Math/Random.h"
+#include "Ostrane/Core/File/FileManager.h"
+#include "Ostrane/Core/File/Profiles.h"
+#include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/ParticleSystem.h"
+#include "content/ContentFixtures.h"
+#include "support/DemoDataTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlayedLevels : public testsupport::DemoDataTest {
+ protected:
+  static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "played-levels"); }
+
+  void SetUp() override {
+    EnterTree();
+    render::RenderInitParam param;
+    param.mWidth = 1024;
+    param.mHeight = 768;
+    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
+    setGamePictureRender(&mRender);
+    render::ParticleSystem* particles = render::ParticleSystem::Instance();
+    particles->mFolder = "td/fx/";
+    particles->Load("fx2.ptc", &mRender);
+  }
+  void TearDown() override {
+    map.reset();
+    file::FileManager::Instance()->mMounts.clear();
+    render::ParticleSystem::Instance()->ReleaseAtlases();
+    setGamePictureRender(nullptr);
+    LeaveTree();
+  }
+
+  // A new controller on a profile of its own (bought spots are kept in the
+  // profile), the shared random seeded before the level starts.
+  void Start(int mode, int level, const std::wstring& profile, unsigned seed) {
+    map.reset();
+    file::Profiles::Instance()->Select(profile);
+    map = std::make_unique<TDMap>();
+    map->mode = mode;
+    map->episode = 0;
+    map->level = level;
+    math::Random(seed);
+    map->startLevel();
+    ASSERT_EQ(map->gameState, 0);
+  }
+
+  void Draw() {
+    ASSERT_EQ(OE_OK, mRender.BeginFrame());
+    {
+      render::Graphics graphics(&mRender);
+      map->draw(&graphics);
+    }
+    ASSERT_EQ(OE_OK, mRender.EndFrame());
+    ASSERT_EQ(OE_OK, mRender.Present());
+    ASSERT_EQ(OE_OK, mRender.Execute());
+  }
+
+  // The centre of a spot frame, where its tower stands.
+  static float spotX(const TDFrameEntry* f) { return f->x + f->w / 2.0f; }
+  static float spotY(const TDFrameEntry* f) { return f->y + f->h / 2.0f; }
+
+  // How far a spot lies from the nearest point of the road's curves.
+  float roadDistance(const TDFrameEntry* frame) const {
+    float best = std::numeric_limits<float>::max();
+    for (const TDLink* link : map->links) {
+      const TDPoint* a = findPointById(map->points, link->sid);
+      const TDPoint* b = findPointById(map->points, link->eid);
+      if (!a || !b) continue;
+      for (int i = 0; i <= 24; ++i) {
+        const float t = static_cast<float>(i) / 24.0f, u = 1.0f - t;
+        const float x = u * u * a->x + 2.0f * u * t * link->anchor_x + t * t * b->x;
+        const float y = u * u * a->y + 2.0f * u * t * link->anchor_y + t * t * b->y;
+        best = std::min(best, std::hypot(x - spotX(frame), y - spotY(frame)));
+      }
+    }
+    return best;
+  }
+
+  // Free, empty spots, nearest the road first.
+  std::vector<TDFrameEntry*> freeSpots() const {
+    std::vector<std::pair<float, TDFrameEntry*>> spots;
+    for (TDFrameEntry* frame : map->spotSprites->spotFrames) {
+      const TDSpot* spot = SpotSpriteSet::spotOf(frame);
+      if (spot && spot->free && frame->visible) spots.emplace_back(roadDistance(frame), frame);
+    }
+    std::stable_sort(spots.begin(), spots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TDFrameEntry*> out;
+    for (const auto& s : spots) out.push_back(s.second);
+    return out;
+  }
+
+  bool available(int id) const {
+    return map->unlocks->isAvailableInLevel(id, LevelPlace{map->episode, map->level, map->mode});
+  }
+
+  // The fighting families the level offers, strongest (damage per second)
+  // first.
+  std::vector<const TDProto*> fightingFamilies() const {
+    std::vector<const TDProto*> out;
+    for (const auto& record : map->protoTable->records) {
+      if (record->type == 1 && record->parent == -1 && record->levelid == 0 && record->strength > 0.0f &&
+          record->cooldown > 0.0f && available(record->id)) {
+        out.push_back(record.get());
+      }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const TDProto* a, const TDProto* b) {
+      return a->strength / a->cooldown > b->strength / b->cooldown;
+    });
+    return out;
+  }
+
+  // The strongest next tier of a tower that the level offers; null at the
+  // top.
+  const TDProto* nextTier(const TDTower& tower) const {
+    const TDProto* best = nullptr;
+    for (const auto& tier : tower.baseProto->tiers) {
+      if (tier->levelid <= tower.tierLevel || tier->require != tower.tierLevel || !available(tier->id)) continue;
+      if (!best || tier->strength > best->strength) best = tier.get();
+    }
+    return best;
+  }
+
+  // The builder: empty spots within a tower's reach of the road get a tower
+  // of the family built least so far (the stronger of equals); once they
+  // are taken, the cheapest upgrade or level-up. It waits for the money
+  // rather than trading gems.
+  void buildAndUpgrade() {
+    const std::vector<const TDProto*> families = fightingFamilies();
+    if (families.empty()) return;
+    for (;;) {
+      const std::vector<TDFrameEntry*> spots = freeSpots();
+      if (!spots.empty() && roadDistance(spots.front()) < 130.0f) {
+        const TDProto* choice = nullptr;
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (const TDProto* family : families) {
+          const size_t built = static_cast<size_t>(std::count_if(
+              map->towers.begin(), map->towers.end(), [&](const TDTower* t) { return t->baseProto->id == family->id; }));
+          if (built < fewest) fewest = built, choice = family;
+        }
+        if (map->towerPrice(*choice) > static_cast<float>(map->purse->money)) return;
+        if (!map->buildTower(choice, spots.front())) return;
+        continue;
+      }
+      TDTower* cheapest = nullptr;
+      const TDProto* cheapestTier = nullptr;
+      float cheapestPrice = std::numeric_limits<float>::max();
+      for (TDTower* tower : map->towers) {
+        const TDProto* tier = nextTier(*tower);
+        const float price = tier ? map->towerPrice(*tier) : std::numeric_limits<float>::max();
+        if (tier && price < cheapestPrice) cheapest = tower, cheapestTier = tier, cheapestPrice = price;
+      }
+      if (!cheapest) {
+        for (TDTower* tower : map->towers) {
+          if (tower->levelUpInTier()) return;
+        }
+        return;
+      }
+      if (cheapestPrice > static_cast<float>(map->purse->money)) return;
+      cheapest->upgrade(cheapestTier->levelid, cheapestPrice);
+    }
+  }
+
+  int kills() const {
+    int n = 0;
+    for (const TDWaveProto* wave : map->waveManager->waves) {
+      for (const TDSpawnEntry* entry : wave->entries) n += entry->state == TDSpawnEntry::Killed ? 1 : 0;
+    }
+    return n;
+  }
+
+  // What two runs must agree on: the purse, lives, kills, the clocks, every
+  // tower and every unit.
+  std::vector<float> snapshot() const {
+    std::vector<float> s = {static_cast<float>(map->purse->money),
+                            static_cast<float>(map->purse->gems),
+                            static_cast<float>(map->purse->killMoney),
+                            static_cast<float>(map->purse->comboBonus),
+                            map->lives,
+                            static_cast<float>(kills()),
+                            static_cast<float>(map->gameState),
+                            map->gameSpeed,
+                            map->levelClock,
+                            map->waveManager->waveClock,
+                            static_cast<float>(map->waveManager->nextWaveIndex)};
+    for (const TDTower* tower : map->towers) {
+      s.insert(s.end(), {tower->x, tower->y, static_cast<float>(tower->tierLevel),
+                         static_cast<float>(tower->levelInTier), tower->facing, tower->cooldown,
+                         static_cast<float>(tower->state)});
+    }
+    for (const TDUnit* unit : map->waveManager->units) {
+      s.insert(s.end(), {unit->x, unit->y, unit->health, unit->progress, static_cast<float>(unit->state)});
+    }
+    return s;
+  }
+
+  content_test::TestRenderDX9 mRender;
+  std::unique_ptr<TDMap> map;
+};
+
+// One action of the player, due at a frame.
+struct ScriptStep {
+  int frame;
+  const char* what;
+  std::function<void(PlayedLevels&)> act;
+};
+
+class ScriptedPlay : public PlayedLevels {
+ protected:
+  TDFrameEntry* nthFreeSpot(size_t n) const {
+    const std::vector<TDFrameEntry*> spots = freeSpots();
+    return n < spots.size() ? spots[n] : nullptr;
+  }
+  TDFrameEntry* lockedGoldSpot() const {
+    for (TDFrameEntry* frame : map->spotSprites->spotFrames) {
+      const TDSpot* spot = SpotSpriteSet::spotOf(frame);
+      if (spot && !spot->free && spot->cost_gold > 0 && spot->cost_real == 0) return frame;
+    }
+    return nullptr;
+  }
+  void build(int id, TDFrameEntry* spot) {
+    ASSERT_NE(spot, nullptr);
+    ASSERT_NE(map->buildTower(map->protoTable->find(id), spot), nullptr) << id;
+  }
+
+  // The script over the first demo level at a fixed step; the frames the
+  // steps name are in 1/20 s.
+  std::vector<std::vector<float>> run(bool drawn) {
+    Start(0, 0, drawn ? L"drawn" : L"headless" + std::to_wstring(++mRuns), 20261219u);
+    const std::vector<ScriptStep> script = {
+        {0, "money for the script", [](PlayedLevels& p) { p.map->purse->money = 2000; }},
+        {0, "double speed", [](PlayedLevels& p) { p.map->gameSpeed = 2.0f; }},
+        {1, "build an archer", [this](PlayedLevels&) { build(20000, nthFreeSpot(0)); }},
+        {2, "build a cannon", [this](PlayedLevels&) { build(30000, nthFreeSpot(0)); }},
+        {3, "build artillery", [this](PlayedLevels&) { build(10000, nthFreeSpot(1)); }},
+        {4, "buy a locked spot",
+         [this](PlayedLevels& p) {
+           TDFrameEntry* spot = lockedGoldSpot();
+           ASSERT_NE(spot, nullptr);
+           ASSERT_TRUE(p.map->buySpot(spot));
+           build(20000, spot);
+         }},
+        {300, "upgrade the archer",
+         [](PlayedLevels& p) {
+           TDTower* archer = p.map->towers[0];
+           archer->upgrade(1, p.map->towerPrice(*archer->tierProto(1)));
+           ASSERT_EQ(archer->tierLevel, 1);
+         }},
+        {320, "level up the cannon inside its tier", [](PlayedLevels& p) { ASSERT_TRUE(p.map->towers[1]->levelUpInTier()); }},
+        {400, "normal speed", [](PlayedLevels& p) { p.map->gameSpeed = 1.0f; }},
+        {450, "sell the artillery", [](PlayedLevels& p) { p.map->sellTower(p.map->towers[2]); }},
+        {460, "build a cannon where it stood", [this](PlayedLevels&) { build(30000, nthFreeSpot(0)); }},
+        {500, "pause", [](PlayedLevels& p) { p.map->gameSpeed = 0.0f; }},
+        {520, "double speed again", [](PlayedLevels& p) { p.map->gameSpeed = 2.0f; }},
+    };
+    std::vector<std::vector<float>> frames;
+    const float dt = 1.0f / 20.0f;
+    size_t next = 0;
+    for (int frame = 0; frame < 900 && map->gameState == 0; ++frame) {
+      for (; next < script.size() && script[next].frame == frame; ++next) {
+        SCOPED_TRACE(script[next].what);
+        script[next].act(*this);
+      }
+      map->update(dt);
+      if (drawn) Draw();
+      if (frame % 10 == 0) frames.push_back(snapshot());
+    }
+    EXPECT_EQ(next, script.size());
+    frames.push_back(snapshot());
+    EXPECT_GT(kills(), 0);
+    return frames;
+  }
+
+  int mRuns = 0;
+};
+
+TEST_F(ScriptedPlay, TheSameScriptEndsTheSameHeadlessTwiceAndDrawn) {
+  const auto first = run(false);
+  const auto second = run(false);
+  const auto drawn = run(true);
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_EQ(first.size(), drawn.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    ASSERT_EQ(first[i], second[i]) << "snapshot " << i;
+    ASSERT_EQ(first[i], drawn[i]) << "snapshot " << i << " drawn";
+  }
+}
+
+struct DemoLevel {
+  int mode, level;
+  const char* name;
+};
+
+// Every level the generator writes in every mode it can be played in.
+const DemoLevel kDemoLevels[] = {
+    {0, 0, "normal_01_01_mode_0"}, {1, 0, "normal_01_01_mode_1"}, {2, 0, "normal_01_01_mode_2"},
+    {0, 1, "normal_01_02_mode_0"}, {1, 1, "normal_01_02_mode_1"}, {2, 1, "normal_01_02_mode_2"},
+    {0, 2, "normal_01_03_mode_0"}, {1, 2, "normal_01_03_mode_1"}, {2, 2, "normal_01_03_mode_2"},
+    {3, 0, "hardcore_01_01"},
+};
+
+class EveryDemoLevel : public PlayedLevels, public ::testing::WithParamInterface<DemoLevel> {
+ protected:
+  // Plays at double speed in steps of 1/15 s until the level ends; the
+  // builder looks at its money twice a second.
+  void play(bool build) {
+    const DemoLevel& demo = GetParam();
+    Start(demo.mode, demo.level, build ? L"builder" : L"idle", 7u);
+    map->gameSpeed = 2.0f;
+    const float dt = 1.0f / 15.0f;
+    for (int frame = 0; frame < 15 * 60 * 20 && map->gameState == 0; ++frame) {
+      if (build && frame % 4 == 0) buildAndUpgrade();
+      // The tutorial may stop the level's time: the player starts it again.
+      if (map->gameSpeed == 0.0f) map->gameSpeed = 2.0f;
+      map->update(dt);
+    }
+  }
+  std::string numbers() const {
+    return "money " + std::to_string(map->purse->money) + ", lives " + std::to_string(map->lives) + ", kills " +
+           std::to_string(kills()) + ", towers " + std::to_string(map->towers.size()) + ", waves started " +
+           std::to_string(map->waveManager->nextWaveIndex) + " of " +
+           std::to_string(map->waveManager->waves.size()) + ", clock " + std::to_string(map->levelClock);
+  }
+};
+
+TEST_P(EveryDemoLevel, IsWonByBuildingAndUpgradingNearTheRoad) {
+  play(true);
+  EXPECT_EQ(map->gameState, 1) << numbers();
+  EXPECT_GT(map->lives, 0.0f) << numbers();
+}
+
+TEST_P(EveryDemoLevel, IsLostWithoutBuilding) {
+  play(false);
+  EXPECT_EQ(map->gameState, 2) << numbers();
+  EXPECT_LE(map->lives, 0.0f) << numbers();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, EveryDemoLevel, ::testing::ValuesIn(kDemoLevels),
+                         [](const ::testing::TestParamInfo<DemoLevel>& info) { return std::string(info.param.name); });
+
+} // namespace
