@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -388,6 +389,47 @@ TEST_F(ArtFolders, EveryHoverButtonLabelAndScreenTextHasAString) {
                           "profiles_error", "profiles_maxcount", "game_wave"}) {
     EXPECT_TRUE(has(key)) << key;
   }
+}
+
+TEST_F(ArtFolders, TheSelectsHoldTheLayersTheyLookUpAndTheirStrings) {
+  auto episodes = Open("td/episode_select");
+  ASSERT_NE(episodes, nullptr);
+  EXPECT_EQ(Listed(*episodes, "button"), (Names{L"play", L"arrow_left", L"arrow_right", L"back", L"shop"}));
+  EXPECT_EQ(Listed(*episodes, "text"), (Names{L"caption", L"levelName", L"stars"}));
+  for (const char* name : {"plates/lock", "plates/new", "plates/chapter_01", "plates/chapter_02"}) {
+    EXPECT_NE(episodes->FindImage(Wide(name)), nullptr) << name;
+  }
+  // The centred plate fits the area that plays it.
+  const math::RectF plate = episodes->FindImage(L"plates/chapter_01")->mRect;
+  EXPECT_LE(plate.width, 378.0f);
+  EXPECT_LE(plate.height, 368.0f);
+
+  auto levels = Open("td/level_select");
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(Listed(*levels, "button"), (Names{L"back", L"upgrade", L"locked_d", L"unlocked_d"}));
+  EXPECT_EQ(Listed(*levels, "text"), (Names{L"episode", L"gems"}));
+  for (const char* name : {"skulls", "plate/super", "plate/complete", "plate/incomplete", "plate/locked", "plate/new",
+                           "stars_plate/plate", "stars_plate/star", "tabs/up_button_ac", "tabs/up_button_in"}) {
+    EXPECT_NE(levels->FindImage(Wide(name)), nullptr) << name;
+  }
+  // The tabs stand above the first row of plates.
+  const math::RectF tab = levels->FindImage(L"tabs/up_button_ac")->mRect;
+  EXPECT_LE(tab.y + tab.height, 188.0f);
+
+  std::ifstream in("td/strings.csv", std::ios::binary);
+  std::map<std::string, std::string> strings;
+  for (std::string line; std::getline(in, line);) {
+    const size_t cut = line.find(';');
+    if (cut != std::string::npos) strings[line.substr(0, cut)] = line.substr(cut + 1);
+  }
+  for (const char* key : {"level_tab_0", "level_tab_1", "level_tab_2", "episodeSelectNew", "HardcoreTitle",
+                          "HardcoreDescMessage", "HardcoreUnlockMessage", "episodes_caption", "comingSoon",
+                          "unlockEpisodeText", "episode0", "episode1", "episodeHardcore0", "episodeHardcore1"}) {
+    EXPECT_EQ(strings.count(key), 1u) << key;
+  }
+  const std::string& unlock = strings["unlockEpisodeText"];
+  EXPECT_EQ(std::count(unlock.begin(), unlock.end(), '%'), 1) << unlock;
+  EXPECT_NE(unlock.find("%d"), std::string::npos) << unlock;
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "Hud/HUD.h"
 #include "Hud/HUDButtonOver.h"
 #include "Level/TDMap.h"
+#include "Content/PlayerProgress.h"
+#include "Content/TDButtonFrame.h"
+#include "Hud/HUDTabBar.h"
+#include "Screens/HUDEpisodeSelectIOS.h"
+#include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
 #include "Screens/TDSplashScreens.h"
 
@@ -24,6 +29,7 @@
 #include "Ostrane/Gui/BaseBoard.h"
 #include "Ostrane/Gui/FrameManager.h"
 #include "Ostrane/Gui/ImageLayer.h"
+#include "Ostrane/Gui/TextLayer.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -427,6 +433,72 @@ class Pointer {
   Game* mGame;
   uint32_t mId = 0;
 };
+
+// The road a player takes into a level, clicked through the real input
+// path: "Play" on the main menu, the episode select's "play", the first
+// level's plate. On a display with bars left and right (ctest runs it a
+// second time at 2560 x 1080) both selects show the side panels there.
+TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  map->progress->createProfile(L"Anna");
+  Pointer pointer(game);
+  map->hud->clearWindows();
+  map->hud->openMainMenu();
+  pointer.Frames(2);
+  auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
+  ASSERT_NE(menu, nullptr);
+  const HUDButtonOver* play = nullptr;
+  for (const HUDButtonOver* button : menu->hoverButtons) {
+    if (button->name == L"play") play = button;
+  }
+  ASSERT_NE(play, nullptr);
+
+  const bool bars = game->HasBars() && game->BarsAreVertical();
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  auto barsLit = [device] {
+    const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+    const int bar = (front->Width() - front->Height() * 1366 / 768) / 2;
+    const uint32_t* row = front->Pixels() + (front->Height() / 2) * front->PitchPixels();
+    return (row[bar - 4] & 0xFFFFFFu) != 0u && (row[front->Width() - bar + 4] & 0xFFFFFFu) != 0u;
+  };
+
+  pointer.Click(play->labelX + play->labelW / 2, play->labelY + play->labelH / 2);
+  EXPECT_EQ(map->gameState, 5);
+  auto* episodes = dynamic_cast<HUDEpisodeSelectIOS*>(map->hud->topWindow());
+  ASSERT_NE(episodes, nullptr);
+  EXPECT_EQ(episodes->carousel->count(), map->episodeCount());
+  if (bars && device) EXPECT_TRUE(barsLit()) << "episode select";
+
+  const TDButtonFrame* start = episodes->findButton(L"play");
+  ASSERT_NE(start, nullptr);
+  pointer.Click(start->x + start->w / 2, start->y + start->h / 2);
+  EXPECT_EQ(map->gameState, 6);
+  auto* levels = dynamic_cast<HUDLevelSelect*>(map->hud->topWindow());
+  ASSERT_NE(levels, nullptr);
+  ASSERT_FALSE(levels->plates.empty());
+  // The tabs and the title hang in the root board's layer tree.
+  EXPECT_EQ(levels->tabBar->rootLayer->GetParent(), game->rootBoard()->GetLayer());
+  EXPECT_EQ(levels->title->GetParent(), game->rootBoard()->GetLayer());
+  if (bars && device) EXPECT_TRUE(barsLit()) << "level select";
+
+  const layer::Layer* title = levels->title.get();
+  const layer::Layer* tabs = levels->tabBar->rootLayer.get();
+  const LevelPlate& first = *levels->plates[0];
+  pointer.Click(first.x + first.width / 2, first.y + first.height / 2);
+  EXPECT_EQ(map->gameState, 0);
+  EXPECT_EQ(map->episode, 0);
+  EXPECT_EQ(map->level, 0);
+  EXPECT_FALSE(map->levelPath.empty());
+  EXPECT_EQ(map->hud->topWindow(), nullptr);
+  // The select's layers left the tree with it.
+  for (const layer::Layer* child : game->rootBoard()->GetLayer()->GetChildren()) {
+    EXPECT_NE(child, title);
+    EXPECT_NE(child, tabs);
+  }
+}
 
 TEST(Game, PressesSkipTheSplashLogosIntoTheMainMenuWhoseQuitEndsTheGame) {
   const fs::path folder = OwnFolder();

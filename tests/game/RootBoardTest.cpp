@@ -134,6 +134,19 @@ TEST_F(RootBoard, AConfirmationTakesTheClicksWhileDragsStillReachTheLevel) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"stacked up 1,2", "stacked move -1,-1", "stacked move 3,4"}));
 }
 
+TEST_F(RootBoard, APressReachesTheTopWindowAloneAsAMoveAndAPress) {
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  map->hud->clearWindows();
+  map->gameState = 3;
+  map->hud->pushWindow(new LoggedWindow("bottom"));
+  map->hud->pushWindow(new LoggedWindow("top"));
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  gEvents.clear();
+  ASSERT_EQ(board->OnMouseDown(math::Point3(5.0f, 6.0f, 0.0f), 1), OE_OK);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"top move 5,6", "top down 5,6"}));
+}
+
 TEST_F(RootBoard, KeysReachEveryStackedWindowBottomToTop) {
   map->hud->pushWindow(new LoggedWindow("bottom"));
   map->hud->pushWindow(new LoggedWindow("top"));

@@ -90,7 +90,7 @@ TEST_F(HudStack, APushAndAPopInOneFrameShowTheNewWindowAtTheNextUpdate) {
   // For the rest of the frame the stack is empty: the HUD's own frames
   // answer again.
   EXPECT_EQ(hud->topWindow(), nullptr);
-  EXPECT_EQ(hud->click(870, 20), L"play_btn");
+  EXPECT_EQ(hud->click(920, 20), L"speed_btn") << "at speed 1 the play button shows its highlighted frame";
   EXPECT_TRUE(gEvents.empty()) << "the popped window lives until the safe point";
   hud->update(0.0f);
   EXPECT_EQ(hud->topWindow(), second);

@@ -183,6 +183,7 @@ TEST_F(ScreenFlow, PauseAndResumeKeepTheLevelStoppedUntilPlay) {
   for (const Block b : {Block{1, 1.0f, 1.0f}, Block{2, 0.0f, 0.0f}, Block{-1, 1.0f, 1.0f}}) {
     map->hud->interfaceBlock = b.block;
     map->gameSpeed = 0.0f;
+    map->updateSpeedButtons();
     map->onMouseUp(886, 36);
     EXPECT_FLOAT_EQ(map->gameSpeed, b.afterPlay) << "block " << b.block;
     map->onMouseUp(936, 36);

@@ -23,6 +23,10 @@ class TDMapBattleHost : public BattleHost {
   void playSound(const std::wstring& tag) override;
   void startEffect(BattleEffectList list, const std::string& name, float x, float y) override;
   void floatingText(float x, float y, int kind, const std::wstring& text) override;
+  // The wave hints (TDMapWaveHints.cpp).
+  void clearWaveHintsDue(float waveClock) override;
+  void addWaveHint(const TDPoint* point) override;
+  void setWaveHintsEnd(float time) override;
   void forgetUnit(TDUnit& unit) override;
   TDWaveManager* battleWaves() override;
   std::vector<TDTower*>* battleTowers() override;

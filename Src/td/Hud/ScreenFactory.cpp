@@ -7,8 +7,6 @@ HUDWindow* makeMainMenu() { return new HUDMainMenu(); }
 HUDWindow* makeSplashScreens() { return new TDSplashScreens(); }
 
 // Screens still to come.
-HUDWindow* makeEpisodeSelect() { return nullptr; }
-HUDWindow* makeLevelSelect() { return nullptr; }
 HUDWindow* makeShop(int) { return nullptr; }
 HUDWindow* makeUnlockMessage(const std::vector<int>&) { return nullptr; }
 HUDWindow* makeProfiles() { return nullptr; }

@@ -95,6 +95,7 @@ TDMap::~TDMap() {
   delete sprites;
   sprites = nullptr;
   deleteWaveHints();
+  deleteLevelUI();
   // The battle's objects hold records, spots, tracks and the HUD: they go
   // before all of those, the modifiers (which reach every tower) first.
   deleteModifiers();
@@ -321,6 +322,7 @@ void TDMap::storeGems(int gems) {
 }
 
 void TDMap::onMouseMove(int x, int y) {
+  hoverContextMenu((static_cast<float>(x) - mapOffset.x) / mapScale, (static_cast<float>(y) - mapOffset.y) / mapScale);
   hud->onMouseMove(x, y);
   tutorialPointer(x, y);
 }

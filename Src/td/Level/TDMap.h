@@ -30,8 +30,10 @@ class AmbientEmitter;
 class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
+class LevelUiPictures;
 class PlayerProgress;
 class RadialMenu;
+class RadialMenuHost;
 class SpotSpriteSet;
 class TDBulletsManager;
 class TDMapBattleHost;
@@ -77,6 +79,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void onMouseUp(int x, int y);
   void onMouseMove(int x, int y);
   void onWheel(int delta);
+  // The release's build spot or tower at the map point: opens its ring
+  // menu, or closes or removes the one open. False when a spot took the
+  // release (TDMapRing.cpp).
+  bool openContextMenuAt(int mapX, int mapY);
+  // The first tower, in build order, less than 50 px from the point.
+  TDTower* towerAt(int x, int y) const;
 
   // The animation-set folders of units, towers and the level's interface
   // parts, then the in-level interface; sets artReady.
@@ -219,6 +227,8 @@ class TDMap : public ProgressHost, public PurseHost {
   TDFloatingTexts* floatingTexts = nullptr;
   WaveHints* waveHints = nullptr;
   RadialMenu* contextMenu = nullptr;
+  RadialMenuHost* menuHost = nullptr;
+  LevelUiPictures* uiPictures = nullptr;
   render::Image* rangeCircle = nullptr; // of uiPictures; not owned
   AnimationPlayer* enemySpotIndicator = nullptr;
   render::ParticleEmitter* spellAimEmitter = nullptr;
@@ -253,6 +263,17 @@ class TDMap : public ProgressHost, public PurseHost {
   void openLevelSelect();
   void rebuildSpellButtons();
   void closeContextMenu();
+  void deleteLevelUI();
+  // What a press on the open ring menu's item asks for; the menu closes
+  // unless a build was refused.
+  void pressContextMenu(float mapX, float mapY);
+  void hoverContextMenu(float mapX, float mapY);
+  // The waves of the hints start now, for 2 money per second saved.
+  void callWavesEarly(float mapX, float mapY);
+  // The tower parts of the ring (TDMapRingTowers.cpp).
+  // Closes the tower's open menu, removes another one or opens its own.
+  void openTowerMenu(TDTower* tower);
+  void pressTowerMenu(RadialMenu& menu, int32_t value);
   void deleteDroppedGems();
   void resetWaves();
   void deleteWaveHints();

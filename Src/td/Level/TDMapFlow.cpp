@@ -70,17 +70,22 @@ class Flow {
       }
       if (name == L"pause_btn") {
         m.gameSpeed = 0.0f;
+        m.updateSpeedButtons();
         return false;
       }
       if (name == L"play_btn") {
         if (hud.interfaceBlock <= 1) {
           m.gameSpeed = 1.0f;
+          m.updateSpeedButtons();
           tutorialEvent(L"game_play");
         }
         return false;
       }
       if (name == L"speed_btn") {
-        if (hud.interfaceBlock == 0) m.gameSpeed = 2.0f;
+        if (hud.interfaceBlock == 0) {
+          m.gameSpeed = 2.0f;
+          m.updateSpeedButtons();
+        }
         return false;
       }
     }
@@ -94,9 +99,10 @@ class Flow {
       // The fifth spell needs no aim.
       if (v == 4) castSelected(false);
     }
-    // Gems, build spots and towers under the release come with the level's
-    // objects; with none there, the closing step.
-    return true;
+    // Gems under the release come with the level's objects.
+    const int mapX = static_cast<int>((static_cast<float>(x) - m.mapOffset.x) / m.mapScale);
+    const int mapY = static_cast<int>((static_cast<float>(y) - m.mapOffset.y) / m.mapScale);
+    return m.openContextMenuAt(mapX, mapY);
   }
 
   void castSelected(bool withSound) {

@@ -9,6 +9,7 @@
 #include "Content/TDFrameEntry.h"
 #include "Content/TDSpriteList.h"
 #include "Hud/HUD.h"
+#include "Level/MapView.h"
 #include "Level/SpotSpriteSet.h"
 
 #include "Ostrane/Core/Base/Math/Transform3D.h"
@@ -61,25 +62,6 @@ TDFrameEntry* centredCopy(const TDFrameEntry& frame) {
   copy->transform.Translate(frame.x + frame.w / 2.0f, frame.y + frame.h / 2.0f);
   return copy;
 }
-
-// Draws through the map view (scale, then offset) for the scope's life.
-class MapView {
- public:
-  MapView(render::Graphics& graphics, float scale, const math::Point2& offset)
-      : mGraphics(graphics), mSaved(graphics.mTransform) {
-    if (scale == 1.0f && offset.x == 0.0f && offset.y == 0.0f) return;
-    mView.Scale(scale, scale, 1.0f);
-    mView.Translate(offset.x, offset.y, 0.0f);
-    if (mSaved) mView.Combine(*mSaved);
-    graphics.mTransform = &mView;
-  }
-  ~MapView() { mGraphics.mTransform = mSaved; }
-
- private:
-  render::Graphics& mGraphics;
-  math::Transform3D* mSaved;
-  math::Transform3D mView;
-};
 
 } // namespace
 

@@ -15,11 +15,7 @@
 void TDMap::createLevelLists() {}
 void TDMap::deleteLevelLists() {}
 
-// The in-level interface: the context menu's icons and the range circle.
-void TDMap::initLevelUI() {}
-
 // HUD.
-void TDMap::hideHighlightedSpeedButtons() {}
 void TDMap::resetHudOpening() { hud->phase = 0; }
 void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
@@ -30,18 +26,11 @@ void TDMap::refreshHudTexts() {
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
-void TDMap::updateSpeedButtons() {}
 void TDMap::showLevelIntro() {}
 void TDMap::pushIngameMenu() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
 void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
-
-// Context menu.
-void TDMap::closeContextMenu() {}
-void TDMap::updateContextMenu(float dt) {}
-bool TDMap::contextMenuClosed() { return false; }
-void TDMap::drawContextMenu(render::Graphics& graphics) {}
 
 // The level's objects.
 void TDMap::deleteDroppedGems() {}
@@ -51,7 +40,6 @@ void TDMap::resetWaves() {
   waveManager->reset();
   waveManager->nextWaveIndex = 0;
 }
-void TDMap::deleteWaveHints() {}
 void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
@@ -73,8 +61,6 @@ void TDMap::updateAmbient(float step) {}
 void TDMap::updateDroppedGems(float step) {}
 void TDMap::updateBeams(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawWaveHintFrames() {}
-void TDMap::drawWaveHintTexts(render::Graphics& graphics) {}
 void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
 void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }

@@ -10,6 +10,7 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteEffectArt(tree);
   art::WriteHudScreensArt(tree);
   art::WriteOptionsArt(tree);
+  art::WriteSelectsArt(tree);
 }
 
 } // namespace datagen

@@ -15,6 +15,7 @@ void WriteEffectArt(const DataTree& tree);   // hit, state, spell and bullet set
 void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "cannon", "support"
 void WriteHudScreensArt(const DataTree& tree);  // "td/ui", "td/data/mm", "td/data/profiles", "td/main_menu", "logo/"
 void WriteOptionsArt(const DataTree& tree); // "td/options.psd"
+void WriteSelectsArt(const DataTree& tree); // "td/episode_select", "td/level_select"
 } // namespace art
 
 } // namespace datagen

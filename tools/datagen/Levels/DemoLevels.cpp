@@ -91,8 +91,7 @@ LevelTable Fork() {
   l.spots = {
       Plain(160, 230), Plain(380, 130), Plain(160, 540), Plain(380, 650), ForGold(370, 390, 80, 1.25f, 1, 1),
       Built(680, 390, kArtillery), Plain(560, 250), Plain(560, 560), Plain(790, 390),
-      Plain(700, 160), Plain(700, 630), Plain(930, 390), ForGems(960, 150, 8, 1, 1.5f, 1),
-      ForGold(60, 710, 50, 1, 1, 1.5f),
+      ForGems(700, 160, 8, 1, 1.5f, 1), Plain(700, 630), Plain(930, 390), ForGold(60, 710, 50, 1, 1, 1.5f),
   };
   l.props = {
       {Prop::kHouse, 170, 390}, {Prop::kTree, 975, 715},  {Prop::kHouse, 540, 90},  {Prop::kBush, 250, 300},
