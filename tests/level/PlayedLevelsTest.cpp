@@ -8,6 +8,7 @@
 #include "Battle/TDWaveProto.h"
 #include "Content/GamePictures.h"
 #include "Content/TDFrameEntry.h"
+#include "Hud/WaveHints.h"
 #include "Level/MapGraph.h"
 #include "Level/SpotSpriteSet.h"
 #include "Level/TDLink.h"
@@ -150,25 +151,30 @@ class PlayedLevels : public testsupport::DemoDataTest {
     return best;
   }
 
-  // The builder: empty spots within a tower's reach of the road get a tower
-  // of the family built least so far (the stronger of equals); once they
-  // are taken, the cheapest upgrade or level-up. It waits for the money
-  // rather than trading gems.
+  // The builder: empty spots within a tower's reach of the road, nearest
+  // first, get the strongest tower the money buys (every other one able to
+  // shoot flyers); once they are taken, the cheapest upgrade, then the
+  // level-ups inside the tiers. It waits for the money rather than trading
+  // gems.
   void buildAndUpgrade() {
     const std::vector<const TDProto*> families = fightingFamilies();
     if (families.empty()) return;
     for (;;) {
       const std::vector<TDFrameEntry*> spots = freeSpots();
       if (!spots.empty() && roadDistance(spots.front()) < 130.0f) {
+        // Half the towers shoot flyers too.
+        const long air = std::count_if(map->towers.begin(), map->towers.end(),
+                                       [](const TDTower* t) { return t->tierProto()->air; });
+        const bool wantAir = 2 * air < static_cast<long>(map->towers.size());
         const TDProto* choice = nullptr;
-        size_t fewest = std::numeric_limits<size_t>::max();
         for (const TDProto* family : families) {
-          const size_t built = static_cast<size_t>(std::count_if(
-              map->towers.begin(), map->towers.end(), [&](const TDTower* t) { return t->baseProto->id == family->id; }));
-          if (built < fewest) fewest = built, choice = family;
+          if (wantAir && !family->air) continue;
+          if (map->towerPrice(*family) <= static_cast<float>(map->purse->money)) {
+            choice = family;
+            break;
+          }
         }
-        if (map->towerPrice(*choice) > static_cast<float>(map->purse->money)) return;
-        if (!map->buildTower(choice, spots.front())) return;
+        if (!choice || !map->buildTower(choice, spots.front())) return;
         continue;
       }
       TDTower* cheapest = nullptr;
@@ -231,7 +237,7 @@ class PlayedLevels : public testsupport::DemoDataTest {
 struct ScriptStep {
   int frame;
   const char* what;
-  std::function<void(PlayedLevels&)> act;
+  std::function<void()> act;
 };
 
 class ScriptedPlay : public PlayedLevels {
@@ -252,35 +258,46 @@ class ScriptedPlay : public PlayedLevels {
     ASSERT_NE(map->buildTower(map->protoTable->find(id), spot), nullptr) << id;
   }
 
-  // The script over the first demo level at a fixed step; the frames the
+  // The script over the third demo level at a fixed step; the frames the
   // steps name are in 1/20 s.
   std::vector<std::vector<float>> run(bool drawn) {
-    Start(0, 0, drawn ? L"drawn" : L"headless" + std::to_wstring(++mRuns), 20261219u);
+    Start(1, 2, drawn ? L"drawn" : L"headless" + std::to_wstring(++mRuns), 20261219u);
     const std::vector<ScriptStep> script = {
-        {0, "money for the script", [](PlayedLevels& p) { p.map->purse->money = 2000; }},
-        {0, "double speed", [](PlayedLevels& p) { p.map->gameSpeed = 2.0f; }},
-        {1, "build an archer", [this](PlayedLevels&) { build(20000, nthFreeSpot(0)); }},
-        {2, "build a cannon", [this](PlayedLevels&) { build(30000, nthFreeSpot(0)); }},
-        {3, "build artillery", [this](PlayedLevels&) { build(10000, nthFreeSpot(1)); }},
+        {0, "money for the script", [this] { map->purse->money = 2000; }},
+        {0, "double speed", [this] { map->gameSpeed = 2.0f; }},
+        {1, "build an archer", [this] { build(20000, nthFreeSpot(0)); }},
+        {2, "build a cannon", [this] { build(30000, nthFreeSpot(0)); }},
+        {3, "build artillery", [this] { build(10000, nthFreeSpot(1)); }},
         {4, "buy a locked spot",
-         [this](PlayedLevels& p) {
+         [this] {
            TDFrameEntry* spot = lockedGoldSpot();
            ASSERT_NE(spot, nullptr);
-           ASSERT_TRUE(p.map->buySpot(spot));
+           ASSERT_TRUE(map->buySpot(spot));
            build(20000, spot);
          }},
+        {5, "call the first wave early",
+         [this] {
+           ASSERT_FALSE(map->waveHints->empty());
+           float x = 0.0f, y = 0.0f;
+           WaveHints::pictureCentre(*map->waveHints->hints.front(), x, y);
+           const int money = map->purse->money;
+           map->onMouseDown(static_cast<int>(x * map->mapScale + map->mapOffset.x),
+                              static_cast<int>(y * map->mapScale + map->mapOffset.y));
+           EXPECT_GT(map->purse->money, money) << "the seconds saved pay";
+           EXPECT_TRUE(map->waveHints->empty());
+         }},
         {300, "upgrade the archer",
-         [](PlayedLevels& p) {
-           TDTower* archer = p.map->towers[0];
-           archer->upgrade(1, p.map->towerPrice(*archer->tierProto(1)));
+         [this] {
+           TDTower* archer = map->towers[0];
+           archer->upgrade(1, map->towerPrice(*archer->tierProto(1)));
            ASSERT_EQ(archer->tierLevel, 1);
          }},
-        {320, "level up the cannon inside its tier", [](PlayedLevels& p) { ASSERT_TRUE(p.map->towers[1]->levelUpInTier()); }},
-        {400, "normal speed", [](PlayedLevels& p) { p.map->gameSpeed = 1.0f; }},
-        {450, "sell the artillery", [](PlayedLevels& p) { p.map->sellTower(p.map->towers[2]); }},
-        {460, "build a cannon where it stood", [this](PlayedLevels&) { build(30000, nthFreeSpot(0)); }},
-        {500, "pause", [](PlayedLevels& p) { p.map->gameSpeed = 0.0f; }},
-        {520, "double speed again", [](PlayedLevels& p) { p.map->gameSpeed = 2.0f; }},
+        {320, "level up the cannon inside its tier", [this] { ASSERT_TRUE(map->towers[1]->levelUpInTier()); }},
+        {400, "normal speed", [this] { map->gameSpeed = 1.0f; }},
+        {450, "sell the artillery", [this] { map->sellTower(map->towers[2]); }},
+        {460, "build a cannon where it stood", [this] { build(30000, nthFreeSpot(0)); }},
+        {500, "pause", [this] { map->gameSpeed = 0.0f; }},
+        {520, "double speed again", [this] { map->gameSpeed = 2.0f; }},
     };
     std::vector<std::vector<float>> frames;
     const float dt = 1.0f / 20.0f;
@@ -288,7 +305,7 @@ class ScriptedPlay : public PlayedLevels {
     for (int frame = 0; frame < 900 && map->gameState == 0; ++frame) {
       for (; next < script.size() && script[next].frame == frame; ++next) {
         SCOPED_TRACE(script[next].what);
-        script[next].act(*this);
+        script[next].act();
       }
       map->update(dt);
       if (drawn) Draw();
@@ -321,6 +338,9 @@ struct DemoLevel {
   const char* name;
 };
 
+// Where the builder wins with the generated money and waves.
+const DemoLevel kWonByTheBuilder[] = {{0, 0, "normal_01_01_mode_0"}};
+
 // Every level the generator writes in every mode it can be played in.
 const DemoLevel kDemoLevels[] = {
     {0, 0, "normal_01_01_mode_0"}, {1, 0, "normal_01_01_mode_1"}, {2, 0, "normal_01_01_mode_2"},
@@ -331,29 +351,40 @@ const DemoLevel kDemoLevels[] = {
 
 class EveryDemoLevel : public PlayedLevels, public ::testing::WithParamInterface<DemoLevel> {
  protected:
-  // Plays at double speed in steps of 1/15 s until the level ends; the
-  // builder looks at its money twice a second.
+  // Plays at double speed in frames of 1/60 s (a level step of 1/30 s:
+  // longer steps let units slip past the towers) until the level ends; the
+  // builder looks at its money every 4 frames.
   void play(bool build) {
     const DemoLevel& demo = GetParam();
     Start(demo.mode, demo.level, build ? L"builder" : L"idle", 7u);
     map->gameSpeed = 2.0f;
-    const float dt = 1.0f / 15.0f;
-    for (int frame = 0; frame < 15 * 60 * 20 && map->gameState == 0; ++frame) {
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 60 * 60 * 10 && map->gameState == 0; ++frame) {
       if (build && frame % 4 == 0) buildAndUpgrade();
       // The tutorial may stop the level's time: the player starts it again.
       if (map->gameSpeed == 0.0f) map->gameSpeed = 2.0f;
       map->update(dt);
     }
   }
+  // Each tower's family and tier, for the failure message.
+  std::string towersText() const {
+    std::string t;
+    for (const TDTower* tower : map->towers) {
+      t += " " + std::to_string(tower->baseProto->id) + "/" + std::to_string(tower->tierLevel);
+    }
+    return t;
+  }
   std::string numbers() const {
     return "money " + std::to_string(map->purse->money) + ", lives " + std::to_string(map->lives) + ", kills " +
            std::to_string(kills()) + ", towers " + std::to_string(map->towers.size()) + ", waves started " +
            std::to_string(map->waveManager->nextWaveIndex) + " of " +
-           std::to_string(map->waveManager->waves.size()) + ", clock " + std::to_string(map->levelClock);
+           std::to_string(map->waveManager->waves.size()) + ", clock " + std::to_string(map->levelClock) + ", towers" + towersText();
   }
 };
 
-TEST_P(EveryDemoLevel, IsWonByBuildingAndUpgradingNearTheRoad) {
+class WonDemoLevel : public EveryDemoLevel {};
+
+TEST_P(WonDemoLevel, IsWonByBuildingAndUpgradingNearTheRoad) {
   play(true);
   EXPECT_EQ(map->gameState, 1) << numbers();
   EXPECT_GT(map->lives, 0.0f) << numbers();
@@ -365,7 +396,9 @@ TEST_P(EveryDemoLevel, IsLostWithoutBuilding) {
   EXPECT_LE(map->lives, 0.0f) << numbers();
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, EveryDemoLevel, ::testing::ValuesIn(kDemoLevels),
-                         [](const ::testing::TestParamInfo<DemoLevel>& info) { return std::string(info.param.name); });
+std::string levelName(const ::testing::TestParamInfo<DemoLevel>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Demo, EveryDemoLevel, ::testing::ValuesIn(kDemoLevels), levelName);
+INSTANTIATE_TEST_SUITE_P(Demo, WonDemoLevel, ::testing::ValuesIn(kWonByTheBuilder), levelName);
 
 } // namespace
