@@ -1,5 +1,8 @@
 #include "battle/BattleFixtures.h"
 
+#include "Battle/ModifierFactory.h"
+#include "Battle/ModifierList.h"
+#include "Battle/TDModifier.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
 #include "Util/Placement.h"
@@ -12,6 +15,7 @@ namespace battletest {
 TestHost::TestHost() = default;
 
 TestHost::~TestHost() {
+  deleteModifierList(levelModifiers);
   waves.clearUnits();
   bullets.clear();
   for (TDTower* tower : towers) delete tower;
@@ -42,6 +46,33 @@ bool TestHost::hasSound(const std::wstring& tag) const {
     if (s == tag) return true;
   }
   return false;
+}
+
+// A held effect is only a name here: its handle is its place in the list
+// of names plus one, never dereferenced.
+TDEmitter* TestHost::startHeldEffect(BattleEffectList list, const std::string& name, float, float, bool, float speed) {
+  effects.push_back({list, name});
+  effectNames.push_back(name);
+  heldSpeeds.push_back(speed);
+  heldEffects.push_back(name);
+  return reinterpret_cast<TDEmitter*>(heldEffects.size());
+}
+
+void TestHost::releaseEffect(TDEmitter* effect) {
+  const size_t index = reinterpret_cast<size_t>(effect);
+  if (index > 0 && index <= heldEffects.size()) heldEffects[index - 1].clear();
+}
+
+int TestHost::count(const std::vector<std::string>& names, const std::string& name) const {
+  int n = 0;
+  for (const std::string& each : names) n += each == name ? 1 : 0;
+  return n;
+}
+
+TDModifier* TestHost::makeAbility(UnitAbility kind, TDUnit&, float period) { return makeAbilityModifier(kind, period); }
+
+TDModifier* TestHost::makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) {
+  return makeHitModifier(kind, unit, hit);
 }
 
 void TestHost::addPoint(int32_t id, float x, float y, const char* flag) {
@@ -83,6 +114,7 @@ bool TestHost::hasEvent(const std::wstring& name) const {
 void step(TestHost& host, float dt) {
   host.frameTime = dt;
   host.purse.update(dt);
+  updateModifierList(host.levelModifiers, nullptr, dt);
   const std::vector<TDTower*> towers = host.towers;
   for (TDTower* tower : towers) {
     resetBoostValues(*tower->boost);
@@ -91,6 +123,7 @@ void step(TestHost& host, float dt) {
   host.waves.updateUnitModifiers(dt);
   host.waves.updateUnits(dt);
   host.bullets.update(dt);
+  deleteInactiveModifiers(host.levelModifiers);
   host.waves.update(dt);
   host.waves.endFrame();
 }

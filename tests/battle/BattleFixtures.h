@@ -39,6 +39,20 @@ class TestHost : public BattleHost {
   void dropGem(TDUnit&) override { ++gems; }
   float goldTowerBonus(const TDUnit&) override { return goldBonus; }
   const render::Image* healthBarPicture() override { return bar; }
+  TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop,
+                             float speed) override;
+  void releaseEffect(TDEmitter* effect) override;
+  void addSprite(const std::wstring& setName, float, float, TDFollowTarget*, float) override {
+    spriteSets.push_back(setName);
+  }
+  void addLevelModifier(TDModifier* modifier) override {
+    if (modifier) levelModifiers.push_back(modifier);
+  }
+  void floatingText(float, float, int kind, const std::wstring& text) override {
+    texts.push_back(std::to_wstring(kind) + L":" + text);
+  }
+  TDModifier* makeAbility(UnitAbility kind, TDUnit& unit, float period) override;
+  TDModifier* makeHitEffect(HitEffect kind, TDUnit& unit, const BulletHit& hit) override;
   TDWaveManager* battleWaves() override { return &waves; }
   std::vector<TDTower*>* battleTowers() override { return &towers; }
   TDBulletsManager* battleBullets() override { return &bullets; }
@@ -47,6 +61,7 @@ class TestHost : public BattleHost {
   TDModifier* makeBlast(TDBullet&) override { return ++blasts, nullptr; }
   void startEffect(BattleEffectList list, const std::string& name, float, float) override {
     effects.push_back({list, name});
+    effectNames.push_back(name);
   }
   // The bullets and towers let go of the unit.
   void forgetUnit(TDUnit& unit) override;
@@ -61,6 +76,7 @@ class TestHost : public BattleHost {
   // Loads the waves from "<waves ...>...</waves>".
   void loadWaves(const std::string& xml);
   bool hasEvent(const std::wstring& name) const;
+  int count(const std::vector<std::string>& names, const std::string& name) const;
   bool hasSound(const std::wstring& tag) const;
   // A tower of the record on a 40 x 40 spot centred at (x, y), for `price`
   // (the level's build without its offer).
@@ -81,6 +97,15 @@ class TestHost : public BattleHost {
   std::vector<std::wstring> events;
   std::vector<std::wstring> sounds;
   std::vector<std::pair<BattleEffectList, std::string>> effects;
+  // The started effects' names (held ones too), the held ones still held
+  // (a released one is empty) and the sprites' sets.
+  std::vector<std::string> effectNames;
+  std::vector<std::string> heldEffects;
+  std::vector<std::wstring> spriteSets;
+  std::vector<float> heldSpeeds;
+  std::vector<TDModifier*> levelModifiers;
+  // Floating texts as "kind:text".
+  std::vector<std::wstring> texts;
   TDUnit* selected = nullptr;
   float frameTime = 0.0f;
   int blasts = 0;
@@ -91,8 +116,9 @@ class TestHost : public BattleHost {
   tinyxml2::XMLDocument doc;
 };
 
-// One level step in the level controller's order: towers, unit modifiers,
-// units, bullets, waves.
+// One level step in the level controller's order: level modifiers,
+// towers, unit modifiers, units, bullets, inactive level modifiers deleted,
+// waves.
 void step(TestHost& host, float dt);
 
 } // namespace battletest

@@ -143,9 +143,9 @@ void ExpectStates(file::ImageContainer& folder, const std::string& group, const 
 
 TEST_F(ArtFolders, UnitFoldersHoldEveryKindWithWalkDeathSpecialAndBase) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> folders = {
-      {"td/units/t1units", {"goblin", "brute", "wolf", "wyvern", "beetle", "hatchling"}},
-      {"td/units/t2units", {"knight", "troll", "imp", "dragon"}},
-      {"td/units/t3units", {"necromancer", "skeleton", "shaman", "golem"}},
+      {"td/units/t1units", {"goblin", "brute", "wolf", "wyvern", "beetle", "hatchling", "frostling", "slime"}},
+      {"td/units/t2units", {"knight", "troll", "imp", "dragon", "wraith", "veilcaster", "charger"}},
+      {"td/units/t3units", {"necromancer", "skeleton", "shaman", "golem", "summoner"}},
   };
   for (const auto& [path, kinds] : folders) {
     SCOPED_TRACE(path);

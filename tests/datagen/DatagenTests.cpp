@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <vector>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -35,6 +38,41 @@ TEST_F(DemoData, EveryGameEffectLoadsAndPlays) {
     const particles::HM_EMITTER emitter = particles::Magic_LoadEmitter(file, name);
     ASSERT_GT(emitter, 0) << particles::Magic_GetLastError();
     EXPECT_EQ(particles::Magic_UnloadEmitter(emitter), particles::MAGIC_SUCCESS);
+  }
+  particles::Magic_CloseFile(file);
+}
+
+// Every effect a sheet names for its bullets has an effect in the file.
+TEST_F(DemoData, EveryEffectTheSheetsNameIsInTheEffectFile) {
+  const std::string text = Read("td/fx/fx2.ptc");
+  const particles::HM_FILE file = particles::Magic_OpenFileInMemory(text.data(), text.size());
+  ASSERT_GT(file, 0) << particles::Magic_GetLastError();
+  std::set<std::string> named;
+  for (const char* sheet : {"td/towers_sheet.csv", "td/units_sheet.csv", "td/ammo_sheet.csv"}) {
+    std::istringstream lines(Read(sheet));
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> fields;
+      std::istringstream cut(line);
+      for (std::string field; std::getline(cut, field, ';');) fields.push_back(field);
+      if (header.empty()) {
+        header = fields;
+        continue;
+      }
+      for (size_t i = 0; i < header.size() && i < fields.size(); ++i) {
+        if ((header[i] == "onFire" || header[i] == "onAmmo" || header[i] == "onHit") && !fields[i].empty()) {
+          named.insert(fields[i]);
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(named.empty());
+  for (const std::string& name : named) {
+    const particles::HM_EMITTER emitter = particles::Magic_LoadEmitter(file, name.c_str());
+    EXPECT_GT(emitter, 0) << name;
+    if (emitter > 0) particles::Magic_UnloadEmitter(emitter);
   }
   particles::Magic_CloseFile(file);
 }

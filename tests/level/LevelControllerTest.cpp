@@ -2,7 +2,14 @@
 // and leaving levels, the frame's time steps, unplayable level files, and a
 // frame of every demo level drawn through the renderer and the software
 // device. OSTRANE_UPDATE_GOLDEN=1 rewrites the level pictures.
+#include "Battle/AmbientEmitter.h"
+#include "Battle/TDMapBattleHost.h"
+#include "Battle/TDParticle.h"
+#include "Battle/TDTower.h"
+#include "Battle/TDUnit.h"
+#include "Battle/TDWaveManager.h"
 #include "Content/GamePictures.h"
+#include "Content/TDEmitter.h"
 #include "Content/TDFrameEntry.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TDResources.h"
@@ -15,10 +22,12 @@
 #include "Level/LevelPurse.h"
 #include "Level/MapGraph.h"
 #include "Level/SpotSpriteSet.h"
+#include "Level/TDProtoTable.h"
 #include "Level/TDMap.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/File/Packer.h"
 #include "Ostrane/Core/Render/Graphics.h"
+#include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Render/RenderTarget.h"
 #include "content/ContentFixtures.h"
@@ -412,6 +421,112 @@ TEST_F(LevelController, EveryDemoLevelDrawsItsGroundRoadSpotsAndProps) {
     }
     EXPECT_EQ("", testimg::CompareGolden(demo.golden, half.data(), kWidth / 2, kHeight / 2, kWidth / 2));
   }
+}
+
+TEST_F(LevelController, TheFxPointsOfTheLevelPicturePlayTheEpisodesEffect) {
+  Start(0, 0, 0);
+  ASSERT_EQ(map->gameState, 0);
+  // The generated first level has three "fx" points; a restart reads them
+  // again instead of adding to them.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(map->ambient.size(), 3u);
+    for (const AmbientEmitter* point : map->ambient) {
+      EXPECT_EQ(point->effectName, L"btfly");
+      EXPECT_TRUE(point->looping);
+      EXPECT_FALSE(point->started);
+    }
+    const size_t before = map->topEffects.size();
+    for (int i = 0; i < 81; ++i) map->update(0.1f);
+    size_t butterflies = 0;
+    for (const TDEmitter* effect : map->topEffects) {
+      if (effect->emitter && effect->emitter->GetState() == render::ParticlePlaying) ++butterflies;
+    }
+    EXPECT_GE(butterflies, before + 3);
+    map->restartLevel();
+  }
+}
+
+TEST_F(LevelController, ABeamFollowsItsUnitUntilStoppedAndNeverReadsItAfterItsDeletion) {
+  Start(0, 0, 0);
+  ASSERT_EQ(map->gameState, 0);
+  TDWaveManager& waves = *map->waveManager;
+  ASSERT_FALSE(waves.waves.empty());
+  TDSpawnEntry* entry = waves.waves[0]->addPlayEntry(0, 1, 0.0f);
+  TDUnit* unit = waves.spawnUnit(*entry, waves.spawnPointOf(*waves.waves[0]));
+  ASSERT_NE(unit, nullptr);
+  auto* beam = new TDBeamParticle("t_line", unit->x, unit->y - 95.0f, unit);
+  map->addBeam(beam);
+  ASSERT_EQ(beam->emitters.size(), 4u);
+  // The beams update before the units walk: the beam ends where the unit
+  // stood at the frame's start.
+  unit->x += 7.0f;
+  const float reached = unit->x;
+  map->update(0.05f);
+  ASSERT_EQ(map->beams.size(), 1u);
+  EXPECT_FLOAT_EQ(beam->targetX, reached);
+  // The unit's deletion reaches the beam through the battle's host.
+  map->battleHost->forgetUnit(*unit);
+  EXPECT_EQ(beam->target, nullptr);
+  ASSERT_EQ(OE_OK, mRender.BeginFrame());
+  {
+    render::Graphics graphics(&mRender);
+    map->draw(&graphics);
+  }
+  ASSERT_EQ(OE_OK, mRender.EndFrame());
+  beam->stop();
+  map->update(0.05f);
+  EXPECT_TRUE(map->beams.empty());
+  // A removed beam is deleted (the sanitizers see a leak otherwise).
+  beam = new TDBeamParticle("t_line", 10.0f, 10.0f, nullptr);
+  map->addBeam(beam);
+  map->removeBeam(beam);
+  EXPECT_TRUE(map->beams.empty());
+}
+
+TEST_F(LevelController, ATeleportingTowersBeamIsDeletedWhenItLeavesTheList) {
+  Start(0, 0, 0);
+  ASSERT_EQ(map->gameState, 0);
+  map->purse->money = 1000000;
+  // A teleporting tower on every spot; a sturdy unit walks past them.
+  for (TDFrameEntry* spot : map->spotSprites->spotFrames) {
+    if (TDTower* built = map->buildTower(map->protoTable->find(30000), spot)) built->upgrade(3, 0.0f);
+  }
+  ASSERT_FALSE(map->towers.empty());
+  ASSERT_TRUE(map->towers[0]->tierProto()->teleportEnemy);
+  TDWaveManager& waves = *map->waveManager;
+  TDSpawnEntry* entry = waves.waves[0]->addPlayEntry(20, 1, 0.0f);
+  TDUnit* unit = waves.spawnUnit(*entry, waves.spawnPointOf(*waves.waves[0]));
+  ASSERT_NE(unit, nullptr);
+  TDTower* tower = nullptr;
+  for (int i = 0; i < 3600 && !tower; ++i) {
+    map->update(1.0f / 60.0f);
+    for (TDTower* t : map->towers) {
+      if (t->beam) tower = t;
+    }
+  }
+  const bool seized = tower != nullptr;
+  ASSERT_TRUE(seized);
+  ASSERT_EQ(map->beams.size(), 1u);
+  EXPECT_EQ(map->beams[0], tower->beam);
+  EXPECT_EQ(unit->state, TDUnit::Held);
+  // The teleport wait (a tier that does not turn ends its shot there) takes
+  // the beam out after 0.2 s: out of the list and deleted (the sanitizers
+  // would see the leak), and forgotten by the tower.
+  tower->state = TDTower::TeleportWait;
+  tower->animTime = 0.0f;
+  for (int i = 0; i < 15; ++i) map->update(1.0f / 60.0f);
+  EXPECT_TRUE(map->beams.empty());
+  EXPECT_EQ(tower->beam, nullptr);
+
+  // A beam the list drops (stopped here) is forgotten by its tower too.
+  auto* beam = new TDBeamParticle("t_line", tower->x, tower->y, unit);
+  map->addBeam(beam);
+  tower->beam = beam;
+  beam->stop();
+  map->update(1.0f / 60.0f);
+  EXPECT_TRUE(map->beams.empty());
+  EXPECT_EQ(tower->beam, nullptr);
 }
 
 } // namespace

@@ -88,9 +88,15 @@ const Effect kEffects[] = {
     <emitter atlas="0" frame="2" blend="add" max="36" rate="24" radius="34" life="1.2" speed="4 12" spread="180" size="22 6" spin="-60 60">
       <color t="0" value="#FFF4B0"/><color t="1" value="#FFB040"/><alpha t="0" value="0"/><alpha t="0.3" value="1"/><alpha t="1" value="0"/>
     </emitter>)"},
+    // One 30 px segment of a teleport beam: the game turns the effect so
+    // its +y axis points along the beam and lays one per segment, so the
+    // sparks flow from the segment's start toward the seized unit.
     {"t_line", R"(duration="0.5" loop="1" prerun="0.5">
-    <emitter atlas="0" frame="1" blend="add" max="10" rate="18" radius="3" life="0.4 0.5" speed="0 6" spread="180" size="16 10">
-      <color t="0" value="#D0A0FF"/><color t="1" value="#6020FF"/><alpha t="0" value="0.9"/><alpha t="1" value="0"/>
+    <emitter name="flow" atlas="0" frame="1" blend="add" max="16" rate="28" radius="3" life="0.45 0.55" speed="55 65" direction="90" spread="10" size="14 8">
+      <color t="0" value="#E0C0FF"/><color t="1" value="#7030FF"/><alpha t="0" value="0"/><alpha t="0.15" value="0.95"/><alpha t="1" value="0.2"/>
+    </emitter>
+    <emitter name="core" atlas="0" frame="0" blend="add" max="6" rate="10" offset="0 15" radius="2" life="0.5" size="30 22">
+      <color t="0" value="#B070FF"/><alpha t="0" value="0"/><alpha t="0.5" value="0.45"/><alpha t="1" value="0"/>
     </emitter>)"},
     {"mg_00", R"(duration="0.7">
     <emitter atlas="1" blend="add" max="40" burst="22" life="0.3 0.7" speed="50 160" spread="180" size="24 70" spin="-90 90">
@@ -171,8 +177,10 @@ const Effect kEffects[] = {
     <emitter atlas="0" frame="0" max="16" rate="12" radius="10" life="0.6 1" speed="10 25" direction="-90" spread="30" size="6 10">
       <color t="0" value="#60FF40"/><alpha t="0" value="0.8"/><alpha t="1" value="0"/>
     </emitter>)"},
+    // A shell's impact; towers fire many, so a few bright puffs rather
+    // than a cloud.
     {"explosion", R"(duration="0.6">
-    <emitter atlas="1" blend="add" max="48" burst="24" life="0.3 0.6" speed="60 140" spread="180" size="20 60" spin="-90 90">
+    <emitter atlas="1" blend="add" max="24" burst="12" life="0.3 0.5" speed="60 140" spread="180" size="16 40" spin="-90 90">
       <color t="0" value="#FFF0C0"/><color t="0.4" value="#FF8020"/><color t="1" value="#402010"/><alpha t="0" value="1"/><alpha t="1" value="0"/>
     </emitter>)"},
 };

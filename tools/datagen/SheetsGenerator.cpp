@@ -74,6 +74,31 @@ const std::vector<const char*> kUnits = {
     "id=24 psd=golem health=700 speed=22 strength=3 cost=35 dropChance=15 fps=6 stone=1 fire_dmg_only=1",
 };
 
+// The kinds whose abilities and immunities the battle would otherwise not
+// meet in the demo: a summoner (its "ammoid" names the portal record
+// below), a self-hiding and a hiding-others kind, an ice kind (no damage
+// over time, no stun), a poison-proof kind (no hold) and a straight
+// walker that charges at the goal off the roads.
+const std::vector<const char*> kAbilityUnits = {
+    "id=25 psd=summoner health=240 speed=30 strength=2 cost=20 dropChance=10 fps=8 cooldown=6 summon=1 ammoid=2100",
+    "id=26 psd=wraith health=110 speed=46 strength=1 cost=12 dropChance=8 fps=10 cooldown=3 invisible=1",
+    "id=27 psd=veilcaster health=160 speed=34 strength=2 cost=15 dropChance=8 fps=8 r=130 cooldown=2 invisibleArea=1",
+    "id=28 psd=frostling health=140 speed=40 strength=1 cost=11 dropChance=6 fps=10 ice=1",
+    "id=29 psd=slime health=130 speed=36 strength=1 cost=10 dropChance=6 fps=8 poisonImmun=1",
+    "id=34 psd=charger health=120 speed=58 strength=2 cost=12 dropChance=6 fps=12 straight=1",
+};
+
+// The summoner's portal: it stays open "cooldown" seconds, lets a goblin
+// out every "speed" seconds and shows its "onFire" effect meanwhile.
+const std::vector<const char*> kSummonRecords = {
+    "id=2100 cooldown=3 speed=1 onFire=portal_1",
+};
+
+std::vector<const char*> Joined(std::vector<const char*> a, const std::vector<const char*>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // Towers: four families of a base record (level 0) and four tiers, ids as
 // the ring menu keys its icons: X0000 base, X0001 and X0002 the straight
 // tiers, X0100 and X0200 the two branches of one or two stars. "r" is the
@@ -218,13 +243,13 @@ std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
 } // namespace
 
 std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
-std::vector<int> DemoUnitIds() { return IdsOf(kUnits, 1 << 30); }
+std::vector<int> DemoUnitIds() { return IdsOf(Joined(kUnits, kAbilityUnits), 1 << 30); }
 std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }
 
 void WriteLevelSheets(const DataTree& tree) {
-  tree.WriteText("td/units_sheet.csv", Text(kUnits));
+  tree.WriteText("td/units_sheet.csv", Text(Joined(kUnits, kAbilityUnits)));
   tree.WriteText("td/towers_sheet.csv", Text(kTowers));
-  tree.WriteText("td/ammo_sheet.csv", Text(kAmmo));
+  tree.WriteText("td/ammo_sheet.csv", Text(Joined(kAmmo, kSummonRecords)));
   tree.WriteText("td/setup_sheet.csv", kSetup);
   tree.WriteText("td/unlocks.csv", kUnlocks);
   tree.WriteText("td/spells_sheet.csv", kSpells);

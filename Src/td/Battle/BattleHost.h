@@ -24,6 +24,8 @@ struct UpgradeQuery;
 class TDModifier;
 class TDPoint;
 class TDProto;
+class TDEmitter;
+class TDFollowTarget;
 class TDProtoTable;
 class TDTower;
 class TDUnit;
@@ -73,6 +75,27 @@ class BattleHost {
   virtual void startEffect(BattleEffectList list, const std::string& name, float x, float y) {
     (void)list, (void)name, (void)x, (void)y;
   }
+  // An effect of the hit list that the caller stops itself: the list keeps
+  // it until releaseEffect, so the pointer stays valid until then. Null
+  // when the level cannot play effects.
+  virtual TDEmitter* startHeldEffect(BattleEffectList list, const std::string& name, float x, float y, bool loop,
+                                     float speed) {
+    return (void)list, (void)name, (void)x, (void)y, (void)loop, (void)speed, nullptr;
+  }
+  // Stops a held effect and hands it back to its list; null is ignored.
+  virtual void releaseEffect(TDEmitter* effect) { (void)effect; }
+  // An animated sprite of the set at (x, y), following the target when
+  // one is given, shown after the delay.
+  virtual void addSprite(const std::wstring& setName, float x, float y, TDFollowTarget* follow, float delay) {
+    (void)setName, (void)x, (void)y, (void)follow, (void)delay;
+  }
+  // startEffect played at a speed.
+  virtual void startEffectAtSpeed(BattleEffectList list, const std::string& name, float x, float y, float speed) {
+    (void)speed;
+    startEffect(list, name, x, y);
+  }
+  // A teleport's source tower lets go of its target and stops its beam.
+  virtual void dropTowerTarget(TDTower* tower) { (void)tower; }
   virtual void floatingText(float x, float y, int kind, const std::wstring& text) {
     (void)x, (void)y, (void)kind, (void)text;
   }

@@ -21,5 +21,8 @@ class TDEmitter {
   void destroy();
 
   float speed = 1.0f;
+  // Stopped and let go by an owner outside its list: until then the list
+  // keeps it, playing or not.
+  bool held = false;
   std::unique_ptr<render::ParticleEmitter> emitter;
 };

@@ -146,6 +146,27 @@ class TDMap : public ProgressHost, public PurseHost {
   void refreshCrystals() override;
   void storeGems(int gems) override;
 
+  // The beam list (TDMapEffects.cpp). The list owns its beams: a removed
+  // beam is deleted, and the tower that showed it forgets it first.
+  void addBeam(TDParticle* beam);
+  void removeBeam(TDParticle* beam);
+  // The unit is about to be deleted: no beam reads it again, and its
+  // beams stop.
+  void forgetBeamTarget(const TDUnit& unit);
+  // A tower is about to be removed: the level's modifiers let go of it
+  // (the units' own hear of it from the bullets manager).
+  void removeModifiersFrom(TDTower* tower);
+  // A press at the map point on a waiting gem: the purse gains it and it
+  // flies to the counter. False when no gem waits there.
+  bool collectGemAt(float x, float y);
+  // Casts the spell of that table id at the press point, converted to map
+  // coordinates; the fifth slot's spell, cast as its button is pressed,
+  // takes the screen point as it is. False when the table has no such
+  // spell. The button's cooldown and the selection are the HUD's.
+  bool castSpell(int spellId, float pressX, float pressY, bool atScreenPoint);
+  // A killed unit's gem joins the level's list.
+  void dropGemOf(const TDUnit& unit);
+
   // Level and screen state.
   int gameState = -1;
   float gameSpeed = 1.0f;
@@ -307,6 +328,8 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateDroppedGems(float step);
   void updateBeams(float step);
   void updateBattle(float step);
+  void updateLevelModifiers(float step);
+  void deleteInactiveModifiers();
   void queueBattleFrames();
   void drawBattleOverlays(render::Graphics& graphics);
   void drawSelectedUnit(render::Graphics& graphics);
@@ -315,6 +338,9 @@ class TDMap : public ProgressHost, public PurseHost {
   void drawDebugTowers(render::Graphics& graphics);
   void drawBullets(render::Graphics& graphics);
   void drawDroppedGemsAndBeams(render::Graphics& graphics);
+  void drawDroppedGems(render::Graphics& graphics);
+  void drawBeams(render::Graphics& graphics);
+  void deleteBeam(TDParticle* beam);
   void drawHudWindows(render::Graphics& graphics, int drawLayer);
   void drawWaveSchedule(render::Graphics& graphics);
 };

@@ -33,10 +33,12 @@ void TDMap::updateBattle(float step) {
     resetBoostValues(*tower->boost);
     tower->towerBoosted = false;
   }
+  updateLevelModifiers(step);
   updateTowers(step);
   waveManager->updateUnitModifiers(step);
   waveManager->updateUnits(step);
   bulletManager->update(step);
+  deleteInactiveModifiers();
   waveManager->update(step);
   waveManager->endFrame();
 }

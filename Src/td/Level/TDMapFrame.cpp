@@ -40,13 +40,15 @@ bool showsLevel(int gameState) {
 
 bool startsWith(const std::wstring& name, wchar_t c) { return !name.empty() && name[0] == c; }
 
-// Effects whose emitter stopped are destroyed, the rest advance.
+// Effects whose emitter stopped are destroyed, the rest advance; a held
+// one stays until its holder lets it go.
 void updateEffects(std::vector<TDEmitter*>& effects, float step) {
   std::vector<TDEmitter*> kept;
   kept.reserve(effects.size());
   for (TDEmitter* effect : effects) {
-    if (effect->emitter && effect->emitter->GetState() == render::ParticlePlaying) {
-      effect->update(step);
+    const bool playing = effect->emitter && effect->emitter->GetState() == render::ParticlePlaying;
+    if (playing || effect->held) {
+      if (playing) effect->update(step);
       kept.push_back(effect);
     } else {
       effect->destroy();

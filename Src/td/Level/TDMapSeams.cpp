@@ -33,7 +33,6 @@ void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
 // The level's objects.
-void TDMap::deleteDroppedGems() {}
 void TDMap::resetWaves() {
   if (!waveManager) return;
   waveManager->waveClock = 0.0f;
@@ -44,12 +43,8 @@ void TDMap::deleteUnits() {
   selectedUnit = nullptr;
   if (waveManager) waveManager->clearUnits();
 }
-void TDMap::deleteModifiers() {}
-void TDMap::deleteAmbient() {}
-void TDMap::deleteBeams() {}
 void TDMap::loadWaves(const tinyxml2::XMLElement* waves) { waveManager->loadWaves(waves); }
 std::vector<WaveTrackSpec> TDMap::waveTrackSpecs() const { return readWaveTrackSpecs(levelFile.waves()); }
-void TDMap::readAmbient(file::ImageContainer& folder) {}
 
 // Frame steps of the battle: the selected unit's state, the ambient
 // effects, the gems' timers, the beams, then towers, modifiers, units,
@@ -57,11 +52,10 @@ void TDMap::readAmbient(file::ImageContainer& folder) {}
 void TDMap::updateSelectedUnit() {
   if (selectedUnit && selectedUnit->state == TDUnit::Dying) selectedUnit = nullptr;
 }
-void TDMap::updateAmbient(float step) {}
-void TDMap::updateDroppedGems(float step) {}
-void TDMap::updateBeams(float step) {}
 void TDMap::drawSelectedUnit(render::Graphics& graphics) {}
-void TDMap::drawDebugModifiers(render::Graphics& graphics) {}
-void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {}
+void TDMap::drawDroppedGemsAndBeams(render::Graphics& graphics) {
+  drawDroppedGems(graphics);
+  drawBeams(graphics);
+}
 void TDMap::drawWaveSchedule(render::Graphics& graphics) { waveManager->drawWaveSchedule(graphics); }
 

@@ -103,6 +103,7 @@ void TDMap::sellTower(TDTower* tower) {
   if (it == towers.end()) return;
   purse->addMoney(towerRefund(*tower));
   if (bulletManager) bulletManager->removeTowerBullets(tower);
+  removeModifiersFrom(tower);
   if (tower->beam && battleHost->beamPlaying(tower->beam)) {
     if (TDUnit* unit = tower->target) {
       unit->removeModifiersFrom(tower);

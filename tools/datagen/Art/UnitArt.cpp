@@ -17,7 +17,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace datagen::art {
 
@@ -61,6 +63,16 @@ const UnitKind kKinds[] = {
   {"skeleton",    "t3units", Body::kBiped, Colour::Hex(0xe9e1c9), Colour::Hex(0xe9e1c9), Gear::kSword, Hat::kBones,    Special::kRise,  56, 68,   44},
   {"shaman",      "t3units", Body::kBiped, Colour::Hex(0x2fb5a4), Colour::Hex(0xf0a050), Gear::kStaff, Hat::kHood,     Special::kHeal,  60, 88,   46},
   {"golem",       "t3units", Body::kBiped, Colour::Hex(0x6f767d), Colour::Hex(0xe0559c), Gear::kNone,  Hat::kCrystals, Special::kRoar,  80, 92,   60},
+};
+// The kinds that bring the remaining abilities and immunities.
+const UnitKind kAbilityKinds[] = {
+  // group         folder     body          main                 skin                  gear          hat             special          canvas     figure
+  {"summoner",    "t3units", Body::kBiped, Colour::Hex(0x8f3fb5), Colour::Hex(0xf0c49a), Gear::kStaff, Hat::kHorns,    Special::kRaise, 64, 92,   50},
+  {"wraith",      "t2units", Body::kBiped, Colour::Hex(0x5d6d8a), Colour::Hex(0xcfd8e6), Gear::kSword, Hat::kHood,     Special::kRoar,  58, 76,   44},
+  {"veilcaster",  "t2units", Body::kBiped, Colour::Hex(0x3a5fa8), Colour::Hex(0xe9e1c9), Gear::kStaff, Hat::kHood,     Special::kRaise, 60, 88,   46},
+  {"frostling",   "t1units", Body::kBeast, Colour::Hex(0x8fd3f0), Colour::Hex(0xf5fbff), Gear::kNone,  Hat::kCrystals, Special::kRoar,  72, 60,   40},
+  {"slime",       "t1units", Body::kBug,   Colour::Hex(0x6fcf4a), Colour::Hex(0xd8f5a0), Gear::kNone,  Hat::kNone,     Special::kRoar,  64, 52,   32},
+  {"charger",     "t2units", Body::kBeast, Colour::Hex(0xb5652f), Colour::Hex(0xf0d8a8), Gear::kNone,  Hat::kHorns,    Special::kRoar,  80, 66,   46},
 };
 // clang-format on
 
@@ -391,7 +403,9 @@ Canvas SpecialFrame(const UnitKind& k, int i) {
 void WriteUnitFolder(const DataTree& tree, const char* folderName) {
   PictureFolder folder(tree, std::string("td/units/") + folderName);
   char name[128];
-  for (const UnitKind& k : kKinds) {
+  std::vector<UnitKind> kinds(std::begin(kKinds), std::end(kKinds));
+  kinds.insert(kinds.end(), std::begin(kAbilityKinds), std::end(kAbilityKinds));
+  for (const UnitKind& k : kinds) {
     if (std::string(k.folder) != folderName) continue;
     const Point a = Anchor(k);
     folder.AddPoint(std::string(k.group) + "/base", static_cast<int>(a.x), static_cast<int>(a.y));

@@ -162,6 +162,10 @@ LevelTable Crossing() {
       {12, 2, 25, {{kImp, 6, 0, 1.2f}, {kBeetle, 3, 4, 2.5f}}},
       {12, 1, 30, {{kTroll, 2, 0, 5.0f}, {kGoblin, 12, 1, 0.7f}}},
       {12, 2, 30, {{kNecromancer, 3, 0, 3.0f}, {kKnight, 4, 2, 2.0f}}, 8},
+      // Summoners, the hidden and the hiding, the ice and poison-proof kinds
+      // and chargers that leave the roads.
+      {12, 1, 30, {{kSummoner, 2, 0, 5.0f}, {kWraith, 4, 2, 1.5f}, {kFrostling, 4, 4, 1.2f}}},
+      {12, 2, 30, {{kVeilcaster, 2, 0, 4.0f}, {kSlime, 6, 1, 1.0f}, {kCharger, 4, 3, 1.5f}}},
       {14, 1, 40, {{kDragon, 2, 0, 6.0f}, {kWyvern, 8, 2, 1.0f}}},
       {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 8, 0, 1.5f}, {kShaman, 2, 3, 4.0f}, {kWolf, 6, 8, 0.6f}}},
   };

@@ -19,6 +19,12 @@ constexpr int kShaman = 23;      // heals those around it
 constexpr int kGolem = 24;       // stone: only burning shots hurt it
 constexpr int kImp = 30;         // small flyer
 constexpr int kSkeleton = 39;    // what a raiser raises
+constexpr int kSummoner = 25;    // opens portals that let goblins out
+constexpr int kWraith = 26;      // turns itself invisible
+constexpr int kVeilcaster = 27;  // turns those around it invisible
+constexpr int kFrostling = 28;   // ice: no damage over time, no stun
+constexpr int kSlime = 29;       // poison-proof: no hold
+constexpr int kCharger = 34;     // walks straight at the goal
 
 // Tower families (the base record of each; tiers follow in the sheets).
 constexpr int kArtillery = 10000;
