@@ -1,13 +1,18 @@
 // Whole demo levels played headless through the level controller: a script
-// of player actions at given frames ends the same on every run and with
-// every frame drawn, and every demo level in every mode is won by a simple
-// builder and lost by a player who builds nothing.
+// of player actions at given frames (builds, upgrades, a sale, a bought spot,
+// an early wave call, spells, a gem picked up, speed changes) ends the same
+// on every run and with every frame drawn; every demo level in every mode is
+// lost by a player who builds nothing, and won by a simple builder where the
+// generated money and waves let it.
+#include "Battle/TDSpecialList.h"
 #include "Battle/TDTower.h"
+#include "Battle/TDTowerSpecial.h"
 #include "Battle/TDUnit.h"
 #include "Battle/TDWaveManager.h"
 #include "Battle/TDWaveProto.h"
 #include "Content/GamePictures.h"
 #include "Content/TDFrameEntry.h"
+#include "Hud/HUD.h"
 #include "Hud/WaveHints.h"
 #include "Level/MapGraph.h"
 #include "Level/SpotSpriteSet.h"
@@ -154,8 +159,8 @@ class PlayedLevels : public testsupport::DemoDataTest {
   // The builder: empty spots within a tower's reach of the road, nearest
   // first, get the strongest tower the money buys (every other one able to
   // shoot flyers); once they are taken, the cheapest upgrade, then the
-  // level-ups inside the tiers. It waits for the money rather than trading
-  // gems.
+  // level-ups inside the tiers. Short money is made up with the gems when
+  // they cover it, as the offer lets a player.
   void buildAndUpgrade() {
     const std::vector<const TDProto*> families = fightingFamilies();
     if (families.empty()) return;
@@ -169,12 +174,13 @@ class PlayedLevels : public testsupport::DemoDataTest {
         const TDProto* choice = nullptr;
         for (const TDProto* family : families) {
           if (wantAir && !family->air) continue;
-          if (map->towerPrice(*family) <= static_cast<float>(map->purse->money)) {
+          if (affordable(map->towerPrice(*family))) {
             choice = family;
             break;
           }
         }
-        if (!choice || !map->buildTower(choice, spots.front())) return;
+        if (!choice) return;
+        if (!map->buildTower(choice, spots.front()) && !acceptOffer()) return;
         continue;
       }
       TDTower* cheapest = nullptr;
@@ -191,9 +197,27 @@ class PlayedLevels : public testsupport::DemoDataTest {
         }
         return;
       }
-      if (cheapestPrice > static_cast<float>(map->purse->money)) return;
+      if (!affordable(cheapestPrice)) return;
+      const int tier = cheapest->tierLevel;
       cheapest->upgrade(cheapestTier->levelid, cheapestPrice);
+      if (cheapest->tierLevel == tier && !acceptOffer()) return;
     }
+  }
+
+  bool affordable(float price) const {
+    return price <= static_cast<float>(map->purse->money) || gemsForPrice(price) <= map->purse->gems;
+  }
+
+  // The gems-for-money offer's "ok" as the dialog answers it; false when no
+  // offer was raised.
+  bool acceptOffer() {
+    if (map->gameState != 21) return false;
+    map->acceptGemsOffer();
+    map->hud->popWindow();
+    map->hud->phase = 0;
+    map->gameState = 0;
+    map->gameSpeed = 2.0f;
+    return true;
   }
 
   int kills() const {
@@ -233,11 +257,13 @@ class PlayedLevels : public testsupport::DemoDataTest {
   std::unique_ptr<TDMap> map;
 };
 
-// One action of the player, due at a frame.
+// One action of the player, due at a frame, or at the first frame after it
+// where it is ready.
 struct ScriptStep {
   int frame;
   const char* what;
   std::function<void()> act;
+  std::function<bool()> ready = nullptr;
 };
 
 class ScriptedPlay : public PlayedLevels {
@@ -253,6 +279,18 @@ class ScriptedPlay : public PlayedLevels {
     }
     return nullptr;
   }
+  TDTowerSpecial* waitingGem() const {
+    for (TDTowerSpecial* gem : map->droppedGems->specials) {
+      if (gem->state == TDTowerSpecial::Waiting) return gem;
+    }
+    return nullptr;
+  }
+  const TDUnit* walkingUnit() const {
+    for (const TDUnit* unit : map->waveManager->units) {
+      if (unit->state == TDUnit::Walking && unit->x > 0.0f && unit->y > 0.0f) return unit;
+    }
+    return nullptr;
+  }
   void build(int id, TDFrameEntry* spot) {
     ASSERT_NE(spot, nullptr);
     ASSERT_NE(map->buildTower(map->protoTable->find(id), spot), nullptr) << id;
@@ -265,6 +303,7 @@ class ScriptedPlay : public PlayedLevels {
     const std::vector<ScriptStep> script = {
         {0, "money for the script", [this] { map->purse->money = 2000; }},
         {0, "double speed", [this] { map->gameSpeed = 2.0f; }},
+        {0, "every kill drops a gem", [this] { map->dropChanceOverride = 1.0f; }},
         {1, "build an archer", [this] { build(20000, nthFreeSpot(0)); }},
         {2, "build a cannon", [this] { build(30000, nthFreeSpot(0)); }},
         {3, "build artillery", [this] { build(10000, nthFreeSpot(1)); }},
@@ -293,6 +332,22 @@ class ScriptedPlay : public PlayedLevels {
            ASSERT_EQ(archer->tierLevel, 1);
          }},
         {320, "level up the cannon inside its tier", [this] { ASSERT_TRUE(map->towers[1]->levelUpInTier()); }},
+        {330, "cast fire on a walking unit",
+         [this] {
+           const TDUnit* unit = walkingUnit();
+           ASSERT_TRUE(map->castSpell(0, unit->x * map->mapScale + map->mapOffset.x,
+                                      unit->y * map->mapScale + map->mapOffset.y, false));
+         },
+         [this] { return walkingUnit() != nullptr; }},
+        {340, "pick up a gem",
+         [this] {
+           const int gems = map->purse->gems;
+           TDTowerSpecial* gem = waitingGem();
+           ASSERT_TRUE(map->collectGemAt(gem->x, gem->y));
+           EXPECT_EQ(map->purse->gems, gems + 1);
+         },
+         [this] { return waitingGem() != nullptr; }},
+        {350, "cast the towers' boost", [this] { ASSERT_TRUE(map->castSpell(4, 0.0f, 0.0f, true)); }},
         {400, "normal speed", [this] { map->gameSpeed = 1.0f; }},
         {450, "sell the artillery", [this] { map->sellTower(map->towers[2]); }},
         {460, "build a cannon where it stood", [this] { build(30000, nthFreeSpot(0)); }},
@@ -303,7 +358,8 @@ class ScriptedPlay : public PlayedLevels {
     const float dt = 1.0f / 20.0f;
     size_t next = 0;
     for (int frame = 0; frame < 900 && map->gameState == 0; ++frame) {
-      for (; next < script.size() && script[next].frame == frame; ++next) {
+      for (; next < script.size() && script[next].frame <= frame; ++next) {
+        if (script[next].ready && !script[next].ready()) break;
         SCOPED_TRACE(script[next].what);
         script[next].act();
       }
@@ -338,7 +394,9 @@ struct DemoLevel {
   const char* name;
 };
 
-// Where the builder wins with the generated money and waves.
+// Where the builder wins with the generated money and waves. In the other
+// levels and modes it falls within the first waves (the failure message of
+// the win test gives its numbers there).
 const DemoLevel kWonByTheBuilder[] = {{0, 0, "normal_01_01_mode_0"}};
 
 // Every level the generator writes in every mode it can be played in.
