@@ -4,6 +4,7 @@
 // on every run and with every frame drawn; every demo level in every mode is
 // lost by a player who builds nothing, and won by a simple builder where the
 // generated money and waves let it.
+#include "Battle/TDBulletsManager.h"
 #include "Battle/TDSpecialList.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDTowerSpecial.h"
@@ -228,8 +229,8 @@ class PlayedLevels : public testsupport::DemoDataTest {
     return n;
   }
 
-  // What two runs must agree on: the purse, lives, kills, the clocks, every
-  // tower and every unit.
+  // What two runs must agree on: the purse, lives, kills, the clocks, the
+  // gems and shots in flight, every tower and every unit.
   std::vector<float> snapshot() const {
     std::vector<float> s = {static_cast<float>(map->purse->money),
                             static_cast<float>(map->purse->gems),
@@ -241,7 +242,9 @@ class PlayedLevels : public testsupport::DemoDataTest {
                             map->gameSpeed,
                             map->levelClock,
                             map->waveManager->waveClock,
-                            static_cast<float>(map->waveManager->nextWaveIndex)};
+                            static_cast<float>(map->waveManager->nextWaveIndex),
+                            static_cast<float>(map->droppedGems->specials.size()),
+                            static_cast<float>(map->bulletManager->bullets.size())};
     for (const TDTower* tower : map->towers) {
       s.insert(s.end(), {tower->x, tower->y, static_cast<float>(tower->tierLevel),
                          static_cast<float>(tower->levelInTier), tower->facing, tower->cooldown,
@@ -321,7 +324,7 @@ class ScriptedPlay : public PlayedLevels {
            WaveHints::pictureCentre(*map->waveHints->hints.front(), x, y);
            const int money = map->purse->money;
            map->onMouseDown(static_cast<int>(x * map->mapScale + map->mapOffset.x),
-                              static_cast<int>(y * map->mapScale + map->mapOffset.y));
+                           static_cast<int>(y * map->mapScale + map->mapOffset.y));
            EXPECT_GT(map->purse->money, money) << "the seconds saved pay";
            EXPECT_TRUE(map->waveHints->empty());
          }},
