@@ -243,7 +243,7 @@ class PlayedLevels : public testsupport::DemoDataTest {
                             map->levelClock,
                             map->waveManager->waveClock,
                             static_cast<float>(map->waveManager->nextWaveIndex),
-                            static_cast<float>(map->droppedGems->specials.size()),
+                            static_cast<float>(map->droppedGems ? map->droppedGems->specials.size() : 0u),
                             static_cast<float>(map->bulletManager->bullets.size())};
     for (const TDTower* tower : map->towers) {
       s.insert(s.end(), {tower->x, tower->y, static_cast<float>(tower->tierLevel),
