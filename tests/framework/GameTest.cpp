@@ -2,7 +2,10 @@
 #include "App/Game.h"
 #include "App/GameWindow.h"
 #include "Hud/HUD.h"
+#include "Content/PlayerProgress.h"
+#include "Content/UpgradeTable.h"
 #include "Hud/HUDButtonOver.h"
+#include "Level/LevelPurse.h"
 #include "Level/TDMap.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TDButtonFrame.h"
@@ -10,7 +13,11 @@
 #include "Screens/HUDEpisodeSelectIOS.h"
 #include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
+#include "Screens/HUDShopWindow.h"
+#include "Screens/ShopItemPlate.h"
+#include "Hud/HUDScrollPanel.h"
 #include "Screens/TDSplashScreens.h"
+#include "support/LevelIntro.h"
 
 #include "Ostrane/Core/File/Packer.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
@@ -411,6 +418,16 @@ class Pointer {
     e.button.y = static_cast<int>(designY / layout.mConvertScaleY - layout.mConvertOffsetY);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  // One notch of the wheel, towards the player when `down`.
+  void Wheel(bool down) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = mId;
+    e.wheel.y = down ? -1 : 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Frames(1);
+  }
   void Click(float x, float y) {
     Button(true, x, y);
     Frames(2);
@@ -488,6 +505,8 @@ TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
   const layer::Layer* tabs = levels->tabBar->rootLayer.get();
   const LevelPlate& first = *levels->plates[0];
   pointer.Click(first.x + first.width / 2, first.y + first.height / 2);
+  // The first level opens its unlock message; it is answered item by item.
+  for (int i = 0; i < 50 && map->gameState == 11; ++i) pointer.Click(testsupport::kUnlockOkX, testsupport::kUnlockOkY);
   EXPECT_EQ(map->gameState, 0);
   EXPECT_EQ(map->episode, 0);
   EXPECT_EQ(map->level, 0);
@@ -539,6 +558,63 @@ TEST(Game, PressesSkipTheSplashLogosIntoTheMainMenuWhoseQuitEndsTheGame) {
   pointer.Button(false, quit->labelX + quit->labelW / 2, quit->labelY + quit->labelH / 2);
   pointer.Frames(0);
   EXPECT_TRUE(game->IsStopRequested()) << "the program is finishing";
+}
+
+// The shop over the demo data, opened from the main menu and bought in by
+// the player's clicks. On a display wider than 1366:768 (ctest also runs it
+// under Xvfb at 2560 x 1080) the side panels fill the bars beside it.
+TEST(Game, TheShopOpensFromTheMenuAndBuysAStepWithAClickBesideItsSidePanels) {
+  const fs::path folder = OwnFolder();
+  Game* game = StartGame(ShippedData(folder));
+  TDMap* map = Game::getMap();
+  ASSERT_NE(map, nullptr);
+  map->progress->createProfile(L"Anna");
+  map->purse->addGems(10);
+  Pointer pointer(game);
+  map->hud->clearWindows();
+  map->hud->openMainMenu();
+  pointer.Frames(2);
+  auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
+  ASSERT_NE(menu, nullptr);
+  const HUDButtonOver* shopButton = nullptr;
+  for (const HUDButtonOver* button : menu->hoverButtons) {
+    if (button->name == L"shop") shopButton = button;
+  }
+  ASSERT_NE(shopButton, nullptr);
+  pointer.Click(shopButton->labelX + shopButton->labelW / 2, shopButton->labelY + shopButton->labelH / 2);
+  pointer.Frames(1);
+  EXPECT_EQ(map->gameState, 8);
+  auto* shop = dynamic_cast<HUDShopWindow*>(map->hud->topWindow());
+  ASSERT_NE(shop, nullptr);
+  ASSERT_FALSE(shop->plates.empty());
+  const Upgrade& first = *shop->plates[0]->upgrade;
+  ASSERT_FALSE(first.steps.empty());
+  const int price = first.steps[0]->cost_r;
+  ASSERT_LE(price, 10);
+
+  // The first plate's buy button, where the demo art draws it.
+  pointer.Click(730, 230);
+  EXPECT_EQ(map->progress->getUpgradeLevel(first.id), 0);
+  EXPECT_EQ(map->purse->gems, 10 - price);
+  EXPECT_EQ(shop->gemsText->GetText(), std::to_wstring(10 - price));
+
+  // The wheel turned towards the player scrolls the list down.
+  ASSERT_GE(shop->plates.size(), 5u);
+  pointer.Wheel(true);
+  EXPECT_FLOAT_EQ(shop->scrollPanel->position, 120.0f / 1024.0f);
+  pointer.Wheel(false);
+  EXPECT_FLOAT_EQ(shop->scrollPanel->position, 0.0f);
+
+  if (!game->HasBars() || !game->BarsAreVertical()) return;
+  d3d9::IDirect3DDevice9* device = d3d9::LastCreatedDevice();
+  ASSERT_NE(device, nullptr);
+  const d3d9::IDirect3DSurface9* front = device->FrontBuffer();
+  const int bar = (front->Width() - front->Height() * 1366 / 768) / 2;
+  const uint32_t* row = front->Pixels() + (front->Height() / 2) * front->PitchPixels();
+  EXPECT_NE(row[bar - 4] & 0xFFFFFFu, 0u) << "left panel";
+  EXPECT_NE(row[front->Width() - bar + 4] & 0xFFFFFFu, 0u) << "right panel";
+  // The shop between them: its backdrop, not the black of an empty board.
+  EXPECT_NE(row[front->Width() / 2] & 0xFFFFFFu, 0u);
 }
 
 } // namespace

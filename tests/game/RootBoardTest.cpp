@@ -33,6 +33,7 @@ class LoggedWindow : public HUDWindow {
   void onMouseMove(int x, int y) override { gEvents.push_back(mName + " move " + Point(x, y)); }
   void onKeyDown(int key) override { gEvents.push_back(mName + " key " + std::to_string(key)); }
   void onChar(int c) override { gEvents.push_back(mName + " char " + std::to_string(c)); }
+  void onWheel(int delta) override { gEvents.push_back(mName + " wheel " + std::to_string(delta)); }
 
  private:
   static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
@@ -156,6 +157,18 @@ TEST_F(RootBoard, KeysReachEveryStackedWindowBottomToTop) {
   ASSERT_EQ(board->OnChar(0x44F), OE_OK);
   ASSERT_EQ(board->OnKeyUp('m'), OE_OK);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"bottom key 109", "top key 109", "bottom char 1103", "top char 1103"}));
+}
+
+TEST_F(RootBoard, TheWheelReachesTheWindowsWithItsSign) {
+  map->hud->pushWindow(new LoggedWindow("list"));
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  gEvents.clear();
+  // As the engine hands the wheel message's 16-bit value on.
+  for (int32_t delta : {120, 65416, 240, 65296}) {
+    ASSERT_EQ(board->OnMouseWheel(math::Point3(5.0f, 5.0f, 0.0f), delta), OE_OK);
+  }
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"list wheel 120", "list wheel -120", "list wheel 240", "list wheel -240"}));
 }
 
 struct Snapshot {

@@ -164,6 +164,8 @@ TEST_F(ScreenFlow, PauseAndResumeKeepTheLevelStoppedUntilPlay) {
   map->pause();
   EXPECT_EQ(map->gameState, 4);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+  // The pause pushed its menu; a window reporting the name stands for it.
+  map->hud->clearWindows();
   Release(L"resume");
   EXPECT_EQ(map->gameState, 0);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f) << "the level stands until play";

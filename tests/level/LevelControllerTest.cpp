@@ -33,6 +33,7 @@
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,9 @@ class LevelController : public testsupport::DemoDataTest {
     map->episode = episode;
     map->level = level;
     map->startLevel();
+    AcknowledgeIntro();
   }
+  void AcknowledgeIntro() { testsupport::acknowledgeLevelIntro(*map); }
 
   // Every wave's route from its spawn point to the goal has a track on each
   // link for each of its entries.
@@ -185,8 +188,10 @@ TEST_F(LevelController, RestartKeepsOnlyTheGems) {
 
   map->restartLevel();
   EXPECT_TRUE(map->hud->windows().empty());
-  map->update(0.1f);
-  EXPECT_TRUE(map->hud->windows().empty()) << "a window about to open went too";
+  // The one window about to open is the level's own unlock message: the
+  // one pushed before went too.
+  EXPECT_EQ(map->hud->pendingWindows().size(), 1u) << "a window about to open went too";
+  AcknowledgeIntro();
   EXPECT_EQ(map->gameState, 0);
   EXPECT_EQ(map->gameSpeed, 1.0f);
   EXPECT_EQ(map->purse->money, startMoney);

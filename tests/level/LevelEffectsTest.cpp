@@ -15,6 +15,7 @@
 #include "Ostrane/Core/File/FileManager.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ class LevelEffects : public testsupport::DemoDataTest {
     map->episode = 0;
     map->level = 1;
     map->startLevel();
+    testsupport::acknowledgeLevelIntro(*map);
     ASSERT_EQ(map->gameState, 0);
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "Level/TDSpot.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include "Ostrane/Core/File/FileManager.h"
 #include "Ostrane/Core/Render/Graphics.h"
@@ -63,6 +64,7 @@ class LevelInterface : public testsupport::DemoDataTest {
     map->episode = 0;
     map->level = 1;
     map->startLevel();
+    testsupport::acknowledgeLevelIntro(*map);
     ASSERT_EQ(map->gameState, 0);
   }
 

@@ -17,6 +17,7 @@
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ class TowerShop : public testsupport::DemoDataTest {
     map->episode = 0;
     map->level = 0;
     map->startLevel();
+    testsupport::acknowledgeLevelIntro(*map);
     ASSERT_EQ(map->gameState, 0);
   }
   void TearDown() override {

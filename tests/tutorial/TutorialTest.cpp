@@ -357,6 +357,9 @@ TEST_F(TutorialTest, CommandsReachTheLevelAndTheDropOverrideIsReadBackAtTheNextS
 TEST_F(TutorialTest, SkipAsksFirstTheReleaseStopsThereAndConfirmingSwitchesTheTutorialOff) {
   std::vector<std::string> released;
   StartLevel(0, 0);
+  // The level has no waves: its first frame wins it and brings the result
+  // window; the logging window goes on top of that.
+  ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
   map->hud->pushWindow(new ReleaseLog(&released));
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
   ASSERT_TRUE(Tutorial()->skipShown);

@@ -201,6 +201,7 @@ const std::vector<UpgradeRow> kUpgrades = {
     {2, 0, "upgrades/shells", 0, kArtillery, "strength", {10, 20, 30, 40, 50}, {2, 4, 6, 9, 12}},
     {3, 0, "upgrades/masonry", 0, kArtillery, "cost", {-5, -10, -15}, {3, 5, 8}},
     {4, 0, "upgrades/longbow", 0, kDart, "radius", {5, 10, 15}, {3, 5, 8}},
+    {7, 0, "upgrades/quickhands", 0, kArtillery, "cooldown", {10, 20}, {4, 8}},
     {5, 0, "upgrades/gunpowder", 1, kCannon, "strength", {10, 20, 30}, {4, 7, 10}},
     {6, 0, "upgrades/crystals", 2, kSupport, "radius", {10, 20}, {5, 9}},
     {10, 1, "upgrades/fire", 0, {3000}, "strength", {20, 40, 60}, {3, 6, 9}},
@@ -242,9 +243,33 @@ std::vector<int> IdsOf(const std::vector<const char*>& records, int below) {
 }
 } // namespace
 
+std::vector<DemoUpgrade> DemoUpgrades() {
+  std::vector<DemoUpgrade> upgrades;
+  for (const UpgradeRow& u : kUpgrades) upgrades.push_back({u.id, u.section, u.icon, u.attribute, u.values});
+  return upgrades;
+}
+
 std::vector<int> DemoTowerIds() { return IdsOf(kTowers, 1 << 30); }
 std::vector<int> DemoUnitIds() { return IdsOf(Joined(kUnits, kAbilityUnits), 1 << 30); }
 std::vector<int> DemoAmmoIds() { return IdsOf(kAmmo, 3000); }
+
+std::vector<int> DemoIntroducedIds() {
+  // The third field of every unlock row, then the hardcore intro's three.
+  std::vector<int> ids;
+  std::istringstream rows(kUnlocks);
+  std::string row;
+  while (std::getline(rows, row)) {
+    const size_t at = row.find(';', row.find(';') + 1);
+    if (at == std::string::npos) continue;
+    std::istringstream list(row.substr(at + 1));
+    std::string id;
+    while (std::getline(list, id, ',')) {
+      if (!id.empty()) ids.push_back(std::stoi(id));
+    }
+  }
+  for (int id : {36, 37, 38}) ids.push_back(id);
+  return ids;
+}
 
 void WriteLevelSheets(const DataTree& tree) {
   tree.WriteText("td/units_sheet.csv", Text(Joined(kUnits, kAbilityUnits)));

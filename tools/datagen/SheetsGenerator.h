@@ -1,6 +1,7 @@
 #pragma once
 #include "DataTree.h"
 
+#include <string>
 #include <vector>
 
 namespace datagen {
@@ -16,5 +17,19 @@ void WriteLevelSheets(const DataTree& tree);
 std::vector<int> DemoTowerIds();
 std::vector<int> DemoUnitIds();
 std::vector<int> DemoAmmoIds();
+// Every id a demo level introduces (the unlock rows and the hardcore
+// intro's 36-38), in sheet order: each has an unlock picture and text.
+std::vector<int> DemoIntroducedIds();
+
+// The shop's upgrades as "td/upgrades.xml" lists them, for their strings
+// and icons: the one attribute each step sets and its value per step.
+struct DemoUpgrade {
+  int id;
+  int section;
+  std::string icon;
+  std::string attribute;
+  std::vector<int> values;
+};
+std::vector<DemoUpgrade> DemoUpgrades();
 
 } // namespace datagen

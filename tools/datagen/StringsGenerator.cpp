@@ -1,5 +1,9 @@
 #include "StringsGenerator.h"
 
+#include "SheetsGenerator.h"
+#include "UnlockItems.h"
+#include "ShopStrings.h"
+
 #include <string>
 #include <vector>
 
@@ -97,6 +101,7 @@ const std::vector<Text> kTexts = {
     {"diff_easy", "Easy"},
     {"diff_normal", "Normal"},
     {"diff_hard", "Hard"},
+    {"diff_hardcore", "Hardcore"},
     {"HardcoreTitle", "Hardcore"},
     {"HardcoreUnlockMessage", "Earn three stars on every level of this episode\\nto open its hardcore levels."},
     {"HardcoreDescMessage", "Hardcore levels are played without shop upgrades.\\nOnly the strongest defence holds."},
@@ -109,7 +114,7 @@ const std::vector<Text> kTexts = {
     {"towerUpgradeInfoDamage", "Damage +%d%%\u00A0"},
     {"towerUpgradeInfoRof", "Rate of fire +%d%%\u00A0"},
     {"towerUpgradeInfoIncome", "Income +%d%%\u00A0"},
-    {"unlock_caption", "New tower!"},
+    {"unlock_caption", "Unlocked!"},
     {"unlock_button", "Got it"},
 
     // In-game menu.
@@ -118,6 +123,12 @@ const std::vector<Text> kTexts = {
     {"b1_restart", "Restart"},
     {"b1_levels", "Levels"},
     {"b1_mmenu", "Main menu"},
+    {"b3_resume", "Resume"},
+    {"b3_restart", "Restart"},
+    {"b3_options", "Options"},
+    {"b3_levels", "Levels"},
+    {"b3_mmenu", "Menu"},
+    {"b3_close", "Close"},
 
     // Level end.
     {"game_win", "Victory!"},
@@ -153,6 +164,9 @@ void WriteGameStrings(const DataTree& tree) {
   // key;text, one per line; the table has no comment lines.
   std::string table;
   for (const Text& t : kTexts) table += std::string(t.key) + ";" + t.text + "\n";
+  // The unlock message's text of every item a level introduces.
+  for (int id : DemoIntroducedIds()) table += "unlock_" + std::to_string(id) + ";" + DescribeUnlock(id).text + "\n";
+  for (const auto& t : UpgradeTexts()) table += t.first + ";" + t.second + "\n";
   tree.WriteText("td/strings.csv", table);
 }
 

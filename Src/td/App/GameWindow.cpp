@@ -1,5 +1,7 @@
 #include "App/GameWindow.h"
 
+#include <cstdint>
+
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
@@ -60,6 +62,7 @@ OEResultEnum GameWindow::Init() {
   fontMain42_3 = loadFont(L"td/data/fonts/main_42_3", renderer);
 
   map = new TDMap();
+  map->bannerSlot = [this](HUDWindow* banner) { openBanner(banner); };
   map->purse->addGems(map->progress->getGems());
   map->hud->openSplashScreens();
 
@@ -209,6 +212,8 @@ OEResultEnum GameWindow::OnMouseDrag(const math::Point3& point) {
 
 OEResultEnum GameWindow::OnMouseWheel(const math::Point3& point, int32_t delta) {
   OE_RETURN_IF_FAILED(BaseBoard::OnMouseWheel(point, delta));
-  if (map) map->onWheel(delta);
+  // The engine hands the wheel message's 16-bit value on unsigned: a turn
+  // towards the player (-120) arrives as 65416.
+  if (map) map->onWheel(static_cast<int16_t>(static_cast<uint16_t>(delta)));
   return OE_OK;
 }

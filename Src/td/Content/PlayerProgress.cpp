@@ -469,6 +469,10 @@ OEResultEnum PlayerProgress::addOwnedSpot(const std::wstring& name, int episode,
 int PlayerProgress::getUpgradeLevel(int id) {
   // Shop upgrades never apply in hardcore.
   if (mode() == kHardcore) return -1;
+  return getBoughtUpgradeLevel(id);
+}
+
+int PlayerProgress::getBoughtUpgradeLevel(int id) {
   XMLElement* p = profile();
   const auto cached = mUpgradeCache.find(id);
   if (cached != mUpgradeCache.end()) return cached->second;

@@ -76,6 +76,9 @@ class PlayerProgress {
   // The bought step from 0; -1 none (always in hardcore), -2 for an id the
   // stored upgrades lack.
   int getUpgradeLevel(int id);
+  // The bought step as stored, in every mode: what the shop shows and
+  // sells on, so that a shop opened in hardcore never sells a step again.
+  int getBoughtUpgradeLevel(int id);
   OEResultEnum setUpgradeLevel(int id, int level);
 
   OEResultEnum save();

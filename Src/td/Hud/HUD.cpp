@@ -162,8 +162,13 @@ void HUD::draw(render::Graphics* graphics) {
         spellTarget->draw(*graphics, static_cast<float>(board->pointerX), static_cast<float>(board->pointerY), 0.0f);
       }
     }
-    for (HUDSpellButton* button : spells) button->draw(graphics);
+    // The buttons go over the HUD's own pictures: the bar they stand on is
+    // one of them.
     HUDWindow::draw(graphics);
+    for (HUDSpellButton* button : spells) {
+      button->levelHasTowers = map && !map->towers.empty();
+      button->draw(graphics);
+    }
   }
   const bool panels = state == 5 || state == 6 || state == 8 || state == 13 || state == 14 || state == 15 ||
                       state == 16;
@@ -268,7 +273,7 @@ void HUD::resetFade() {
 }
 
 void HUD::resetSpellCooldowns() {
-  for (HUDSpellButton* button : spells) button->finishCooldown();
+  for (HUDSpellButton* button : spells) button->resetCooldown();
 }
 
 void HUD::deleteSpellButtons() {
@@ -291,6 +296,7 @@ bool HUD::addSpellButton(int spellId, const TDSpellTable& table, const UnlockTab
   button->centreY = slot.y + slot.h / 2.0f;
   button->index = static_cast<int>(spells.size());
   button->name = slot.name;
+  button->protoId = entry->protoId;
   spells.push_back(button);
   return true;
 }
@@ -345,11 +351,14 @@ void HUD::openShop(int afterLevel) {
   pushWindow(makeShop(afterLevel));
 }
 
-void HUD::showUnlockMessage(const std::vector<int>& itemIds) {
+bool HUD::showUnlockMessage(const std::vector<int>& itemIds) {
+  HUDWindow* message = makeUnlockMessage(itemIds);
+  if (!message) return false;
   setState(11);
   if (map) map->gameSpeed = 0.0f;
-  pushWindow(makeUnlockMessage(itemIds));
+  pushWindow(message);
   resetFade();
+  return true;
 }
 
 void HUD::openSplashScreens() {

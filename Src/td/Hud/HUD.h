@@ -88,7 +88,9 @@ class HUD : public HUDWindow {
   void openLevelSelect();
   void openMainMenu();
   void openShop(int afterLevel);
-  void showUnlockMessage(const std::vector<int>& itemIds);
+  // False, with nothing opened and no state set, when no item of the list
+  // has a picture to show.
+  bool showUnlockMessage(const std::vector<int>& itemIds);
   void openSplashScreens();
   void openProfiles();
   void showModalMessage(const std::wstring& caption, const std::wstring& message, int returnState);

@@ -239,7 +239,8 @@ void HUDWindow::draw(render::Graphics* graphics) {
     if (found == textPlaces.end()) continue;
     const TDFrameEntry& place = *found->second;
     const bool caption = entry.name == L"caption" || entry.name == L"levelResult";
-    graphics->mFont = caption ? captionFont.Get() : font.Get();
+    const FontHandle own = caption ? FontHandle() : textFont(entry.name);
+    graphics->mFont = caption ? captionFont.Get() : own.Get();
     if (!graphics->mFont) continue;
     graphics->SetColor(place.tint[0], place.tint[1], place.tint[2], place.tint[3]);
     auto text = graphics->DrawText(entry.text, place.w, 0.0f, 2, false);

@@ -122,6 +122,9 @@ class HUDWindow {
   void loadTextPlaces();
   // The pictures in layer-index order, their draw order.
   void sortFrames();
+  // The font of a text other than "caption" and "levelResult": the
+  // window's own.
+  virtual FontHandle textFont(const std::wstring& place) const { return font; }
 
  private:
   static int sTearingDown;

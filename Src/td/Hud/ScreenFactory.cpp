@@ -7,8 +7,6 @@ HUDWindow* makeMainMenu() { return new HUDMainMenu(); }
 HUDWindow* makeSplashScreens() { return new TDSplashScreens(); }
 
 // Screens still to come.
-HUDWindow* makeShop(int) { return nullptr; }
-HUDWindow* makeUnlockMessage(const std::vector<int>&) { return nullptr; }
 HUDWindow* makeProfiles() { return nullptr; }
 HUDWindow* makeModalMessage(const std::wstring&, const std::wstring&, int) { return nullptr; }
 HUDWindow* makeModalDialog(const std::wstring&, const std::wstring&) { return nullptr; }

@@ -17,3 +17,8 @@ HUDWindow* makeProfiles();
 HUDWindow* makeModalMessage(const std::wstring& caption, const std::wstring& message, int returnState);
 HUDWindow* makeModalDialog(const std::wstring& caption, const std::wstring& message);
 HUDWindow* makeNameInput();
+// The level's own windows: the result window (it records the result when
+// made), the in-game menu and the level-name banner.
+HUDWindow* makeLevelResult();
+HUDWindow* makeIngameMenu();
+HUDWindow* makeLevelName();

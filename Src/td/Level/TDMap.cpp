@@ -152,7 +152,9 @@ void TDMap::loadSheets() {
 void TDMap::startLevel() {
   levelPath = levelFileName(mode, episode, level);
   restartLevel();
-  if (gameState != 0) return;
+  // A level that could not be played left for the level select; one that
+  // opened its unlock message starts all the same.
+  if (gameState != 0 && gameState != 11) return;
   resetHudOpening();
   dropChanceOverride = static_cast<float>(progress->getTutorialParam(L"dropChanceOverride"));
   tutorialEvent(L"level_" + std::to_wstring(episode + 1) + L"_" + std::to_wstring(level + 1) + L"_start");
@@ -269,10 +271,6 @@ void TDMap::leaveToLevelSelect() {
   gameState = 6;
   openLevelSelect();
 }
-
-void TDMap::onLevelWon() { gameState = 1; }
-
-void TDMap::onLevelLost() { gameState = 2; }
 
 void TDMap::profileSelected(PlayerProgress& record) {
   purse->gems = record.getGems();

@@ -12,6 +12,7 @@
 #include "Ostrane/Core/Base/Math/Point.h"
 #include "Ostrane/Core/Base/Math/Rect.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class AmbientEmitter;
 class AnimationPlayer;
 class HUD;
 class HUDSpellButton;
+class HUDWindow;
 class LevelUiPictures;
 class PlayerProgress;
 class RadialMenu;
@@ -102,6 +104,8 @@ class TDMap : public ProgressHost, public PurseHost {
   bool loadLevel(const std::wstring& path);
   // The links stamped into a target of the visible design area.
   void renderPathLayer();
+  // The level's end: the result window over the stopped level. Only from
+  // play, so a win and a loss in one frame end the level once.
   void onLevelWon();
   void onLevelLost();
   // gameState 4 with the in-game menu, the level's time stopped.
@@ -112,6 +116,12 @@ class TDMap : public ProgressHost, public PurseHost {
   void updateSpeedButtons();
   // The level-name banner or the unlock message.
   void showLevelIntro();
+  // A new level-name banner through bannerSlot.
+  void showLevelBanner();
+  // Casts the button's spell at the release point (the fifth slot's at the
+  // screen point, unconverted) and starts the button's cooldown; the
+  // selection is cleared.
+  void castSpellOf(HUDSpellButton& button, int x, int y, bool atScreenPoint);
   // The player's stars in the episode reach 3 per normal level.
   bool isHardcoreUnlocked(int episode);
 
@@ -256,6 +266,9 @@ class TDMap : public ProgressHost, public PurseHost {
   render::ParticleEmitter* speedButtonGlow = nullptr;
   std::vector<TDFrameEntry*> drawListFront;
   std::vector<TDFrameEntry*> drawListUnits;
+  // Takes the level-name banner (the root board's second overlay slot);
+  // unset, a banner is dropped.
+  std::function<void(HUDWindow*)> bannerSlot;
 
  private:
   friend class TDMapBattleHost;
@@ -296,6 +309,9 @@ class TDMap : public ProgressHost, public PurseHost {
   void openTowerMenu(TDTower* tower);
   void pressTowerMenu(RadialMenu& menu, int32_t value);
   void deleteDroppedGems();
+  // Dropped gems not yet flying to the counter.
+  int gemsLeftOnMap();
+  void endLevel(bool won);
   void resetWaves();
   void deleteWaveHints();
   void deleteUnits();

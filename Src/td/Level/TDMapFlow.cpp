@@ -50,7 +50,7 @@ class Flow {
  private:
   bool play() {
     if (m.selectedSpell && hud.hitTest(x, y) == -1) {
-      castSelected(true);
+      castSelected(false);
       return false;
     }
     const std::wstring name = hud.click(x, y);
@@ -97,7 +97,7 @@ class Flow {
       m.selectedSpell = hud.spellButtons()[static_cast<std::size_t>(v)];
       playSimple();
       // The fifth spell needs no aim.
-      if (v == 4) castSelected(false);
+      if (v == 4) castSelected(true);
     }
     // Gems under the release come with the level's objects.
     const int mapX = static_cast<int>((static_cast<float>(x) - m.mapOffset.x) / m.mapScale);
@@ -105,16 +105,10 @@ class Flow {
     return m.openContextMenuAt(mapX, mapY);
   }
 
-  void castSelected(bool withSound) {
-    HUDSpellButton* button = m.selectedSpell;
-    if (withSound) {
-      qz::SoundTags::Instance()->play(L"spell" + std::to_wstring(button->spellId));
-    }
-    // The cast itself comes with the level's spells; the button cools down
-    // for what they give it.
-    button->startCooldown(0.0f, 0.0f);
-    m.selectedSpell = nullptr;
-  }
+  // The fifth spell is cast where its button was pressed, in screen
+  // coordinates; the others at the map point of the release. The cast
+  // plays the spell's sound.
+  void castSelected(bool atScreenPoint) { m.castSpellOf(*m.selectedSpell, x, y, atScreenPoint); }
 
   bool result() {
     const std::wstring name = hud.click(x, y);
@@ -135,6 +129,7 @@ class Flow {
   bool paused() {
     const std::wstring name = hud.click(x, y);
     if (name == L"resume" || name == L"close") {
+      tutorialResume();
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
@@ -287,7 +282,7 @@ class Flow {
       hud.popWindow();
       hud.phase = 0;
       m.gameState = 0;
-      // The level-name banner comes with the in-level screens.
+      m.showLevelBanner();
       m.gameSpeed = 1.0f;
       tutorialEvent(L"unlock_window_close");
     }

@@ -17,7 +17,6 @@ void TDMap::deleteLevelLists() {}
 
 // HUD.
 void TDMap::resetHudOpening() { hud->phase = 0; }
-void TDMap::resetSpellCooldowns() { hud->resetSpellCooldowns(); }
 void TDMap::clearHudWindows() { hud->clearWindows(); }
 void TDMap::refreshHudTexts() {
   hud->refreshCoins();
@@ -26,10 +25,7 @@ void TDMap::refreshHudTexts() {
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }
-void TDMap::showLevelIntro() {}
-void TDMap::pushIngameMenu() {}
 void TDMap::openLevelSelect() { hud->openLevelSelect(); }
-void TDMap::rebuildSpellButtons() { hud->deleteSpellButtons(); }
 void TDMap::drawHudWindows(render::Graphics& graphics, int drawLayer) { hud->drawWindows(&graphics, drawLayer); }
 
 // The level's objects.

@@ -4,6 +4,8 @@
 #include <string>
 
 void tutorialEvent(const std::wstring& name);
+// The tutorial goes on after the pause menu.
+void tutorialResume();
 
 // "level_<e>_<l>_start" from the 0-based episode and level indices, written
 // from 1 without leading zeros.

@@ -10,7 +10,9 @@ void WriteGameArt(const DataTree& tree) {
   art::WriteEffectArt(tree);
   art::WriteHudScreensArt(tree);
   art::WriteOptionsArt(tree);
+  art::WriteShopArt(tree);
   art::WriteSelectsArt(tree);
+  art::WriteLevelScreensArt(tree);
 }
 
 } // namespace datagen

@@ -15,7 +15,9 @@ void WriteEffectArt(const DataTree& tree);   // hit, state, spell and bullet set
 void WriteTowerArt(const DataTree& tree);   // "td/towers/artillery", "dart", "cannon", "support"
 void WriteHudScreensArt(const DataTree& tree);  // "td/ui", "td/data/mm", "td/data/profiles", "td/main_menu", "logo/"
 void WriteOptionsArt(const DataTree& tree); // "td/options.psd"
+void WriteShopArt(const DataTree& tree);    // "td/shop"
 void WriteSelectsArt(const DataTree& tree); // "td/episode_select", "td/level_select"
+void WriteLevelScreensArt(const DataTree& tree);  // "td/ui_levelresult", "td/data/ingame", "td/data/message"
 } // namespace art
 
 } // namespace datagen

@@ -4,6 +4,8 @@
 
 void tutorialEvent(const std::wstring& name) { TDTutorial::instance()->onEvent(name); }
 
+void tutorialResume() { TDTutorial::instance()->resume(); }
+
 std::wstring levelStartEvent(int episode, int level) {
   return L"level_" + std::to_wstring(episode + 1) + L"_" + std::to_wstring(level + 1) + L"_start";
 }

@@ -1,0 +1,4 @@
+#include "Hud/ScreenFactory.h"
+#include "Screens/HUDShopWindow.h"
+
+HUDWindow* makeShop(int afterLevel) { return new HUDShopWindow(afterLevel); }
