@@ -77,6 +77,14 @@ class PlayedLevels : public testsupport::DemoDataTest {
     map->level = level;
     math::Random(seed);
     map->startLevel();
+    if (map->gameState == 11) {
+      // The towers the level brings are announced first: its "ok".
+      map->hud->popWindow();
+      map->hud->phase = 0;
+      map->gameState = 0;
+      map->showLevelBanner();
+      map->gameSpeed = 1.0f;
+    }
     ASSERT_EQ(map->gameState, 0);
   }
 
