@@ -442,6 +442,8 @@ TEST_F(LevelController, TheFxPointsOfTheLevelPicturePlayTheEpisodesEffect) {
       EXPECT_FALSE(point->started);
     }
     const size_t before = map->topEffects.size();
+    // The first level's tutorial pauses it: the effects run on level time.
+    map->gameSpeed = 1.0f;
     for (int i = 0; i < 81; ++i) map->update(0.1f);
     size_t butterflies = 0;
     for (const TDEmitter* effect : map->topEffects) {
@@ -449,6 +451,7 @@ TEST_F(LevelController, TheFxPointsOfTheLevelPicturePlayTheEpisodesEffect) {
     }
     EXPECT_GE(butterflies, before + 3);
     map->restartLevel();
+    AcknowledgeIntro();
   }
 }
 

@@ -122,4 +122,17 @@ TEST_F(LevelEffects, AGemPaysOnceByAPressOrByItsTimeout) {
   EXPECT_EQ(map->purse->gems, gems + 2);
 }
 
+TEST_F(LevelEffects, AReleaseOnAGemPicksItUpAndOpensNoMenu) {
+  map->dropChanceOverride = 1.0f;
+  TDUnit* unit = spawnGoblin();
+  ASSERT_NE(unit, nullptr);
+  const int gems = map->purse->gems;
+  map->dropGemOf(*unit);
+  const auto screen = [&](float v, float offset) { return static_cast<int>(v * map->mapScale + offset); };
+  map->onMouseUp(screen(210.0f, map->mapOffset.x), screen(200.0f, map->mapOffset.y));
+  EXPECT_EQ(map->purse->gems, gems + 1);
+  EXPECT_EQ(map->contextMenu, nullptr);
+  EXPECT_EQ(map->gameState, 0);
+}
+
 } // namespace

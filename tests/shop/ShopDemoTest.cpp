@@ -20,6 +20,8 @@
 
 #include "Ostrane/Gui/ImageLayer.h"
 
+#include "support/LevelIntro.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +45,7 @@ class ShopDemo : public testsupport::DemoDataTest {
     map->episode = 0;
     map->level = 0;
     map->startLevel();
+    testsupport::acknowledgeLevelIntro(*map);
     ASSERT_EQ(map->gameState, 0);
   }
   void TearDown() override {

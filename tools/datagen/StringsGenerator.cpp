@@ -41,7 +41,7 @@ const std::vector<Text> kTexts = {
     {"profiles_caption", "Profiles"},
     {"profiles_select", "Choose your profile"},
     {"empty_profile", "- empty -"},
-    {"profiles_error", "Too many profiles"},
+    {"profiles_error", "No room left"},
     {"profiles_maxcount", "There are five profiles already.\\nDelete one to make room for a new one."},
     {"profile_edit_caption", "Enter your name"},
     {"default_player", "Player\u00A0"},
@@ -64,7 +64,7 @@ const std::vector<Text> kTexts = {
     // Dialogs and messages.
     {"b1_ok", "OK"},
     {"b1_cancel", "Cancel"},
-    {"tutorial_skip_caption", "Skip the tutorial"},
+    {"tutorial_skip_caption", "Skip tutorial"},
     {"tutorial_skip_message", "Skip the tutorial?\\nYou can switch it on again in the options."},
     {"tutorial_skip_label", "Skip"},
 

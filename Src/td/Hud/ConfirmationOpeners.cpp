@@ -21,6 +21,3 @@ void openConfirmation(HUDWindow* dialog) {
 void openTutorialCancelDialog() { openConfirmation(makeTutorialCancelDialog()); }
 
 void openProfileDeletionDialog() { openConfirmation(makeProfileDeletionDialog()); }
-
-// Stand-in until the confirmation dialog exists.
-HUDWindow* makeProfileDeletionDialog() { return nullptr; }

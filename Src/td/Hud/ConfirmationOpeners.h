@@ -7,7 +7,6 @@ class HUDWindow;
 void openTutorialCancelDialog();
 void openProfileDeletionDialog();
 
-// The dialogs themselves; null while the game has none to show, which
-// leaves the slot empty.
+// The dialogs themselves.
 HUDWindow* makeTutorialCancelDialog();
 HUDWindow* makeProfileDeletionDialog();

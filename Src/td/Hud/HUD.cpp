@@ -110,10 +110,16 @@ void HUD::setState(int state) {
 }
 
 void HUD::deleteRetired() {
-  // A window deleted here may retire no other; the list is taken first.
+  // A window deleted here may retire no other; the lists are taken first.
   std::vector<HUDWindow*> going;
   going.swap(retired);
+  std::vector<HUDWindow*> dropped;
+  dropped.swap(cleared);
   for (HUDWindow* window : going) delete window;
+  // The stack was emptied on purpose: whoever did it has set the state, and
+  // a message going with it must not put its own back over that.
+  const TeardownScope teardown;
+  for (HUDWindow* window : dropped) delete window;
 }
 
 void HUD::update(float dt) {
@@ -257,9 +263,9 @@ void HUD::popWindow() {
 }
 
 void HUD::clearWindows() {
-  retired.insert(retired.end(), stack.begin(), stack.end());
+  cleared.insert(cleared.end(), stack.begin(), stack.end());
   stack.clear();
-  retired.insert(retired.end(), pushed.begin(), pushed.end());
+  cleared.insert(cleared.end(), pushed.begin(), pushed.end());
   pushed.clear();
 }
 

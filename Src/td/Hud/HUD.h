@@ -54,7 +54,8 @@ class HUD : public HUDWindow {
   // next update, so the window whose click led here may still return.
   void popWindow();
   // Every stacked window off the stack, bottom first, and the ones about
-  // to join it, the same way (no onClose).
+  // to join it, the same way (no onClose); they are deleted as in a
+  // teardown, giving back no GameState.
   void clearWindows();
   void refreshTopWindow();
   void drawWindows(render::Graphics* graphics, int layer);
@@ -123,5 +124,6 @@ class HUD : public HUDWindow {
   std::vector<HUDWindow*> stack;
   std::vector<HUDWindow*> pushed;
   std::vector<HUDWindow*> retired;
+  std::vector<HUDWindow*> cleared;
   std::vector<HUDSpellButton*> spells;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The screens the HUD's openers push, made here so that the HUD needs none
-// of their headers. A screen the game does not have yet gives null: its
-// opener then only sets the state.
+// The screens the HUD's openers push, each made beside its screen so that
+// the HUD needs none of their headers.
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "Hud/OptionsOpener.h"
 #include "Level/TutorialEvents.h"
 
+#include <cmath>
 #include <string>
 
 std::wstring ShopReturn;
@@ -53,6 +54,8 @@ class Flow {
       castSelected(false);
       return false;
     }
+    // A gem under the release is picked up before any button or spot.
+    if (m.collectGemAt(std::trunc(mapX()), std::trunc(mapY()))) return false;
     const std::wstring name = hud.click(x, y);
     if (!name.empty()) {
       playSimple();
@@ -99,11 +102,12 @@ class Flow {
       // The fifth spell needs no aim.
       if (v == 4) castSelected(true);
     }
-    // Gems under the release come with the level's objects.
-    const int mapX = static_cast<int>((static_cast<float>(x) - m.mapOffset.x) / m.mapScale);
-    const int mapY = static_cast<int>((static_cast<float>(y) - m.mapOffset.y) / m.mapScale);
-    return m.openContextMenuAt(mapX, mapY);
+    return m.openContextMenuAt(static_cast<int>(mapX()), static_cast<int>(mapY()));
   }
+
+  // The release's point on the map.
+  float mapX() const { return (static_cast<float>(x) - m.mapOffset.x) / m.mapScale; }
+  float mapY() const { return (static_cast<float>(y) - m.mapOffset.y) / m.mapScale; }
 
   // The fifth spell is cast where its button was pressed, in screen
   // coordinates; the others at the map point of the release. The cast

@@ -9,7 +9,8 @@
 bool TDMap::castSpell(int spellId, float pressX, float pressY, bool atScreenPoint) {
   const TDSpellEntry* entry = spellTable ? spellTable->find(spellId) : nullptr;
   if (!entry || !battleHost || !bulletManager) return false;
-  battleHost->playSound(L"spell" + std::to_wstring(spellId));
+  // The fifth slot's spell, cast at the press itself, is silent.
+  if (!atScreenPoint) battleHost->playSound(L"spell" + std::to_wstring(spellId));
   auto* spell = new TDSpell(*battleHost, entry->protoId);
   spell->x = pressX;
   spell->y = pressY;
