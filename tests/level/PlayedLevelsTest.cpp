@@ -30,6 +30,7 @@
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -77,14 +78,7 @@ class PlayedLevels : public testsupport::DemoDataTest {
     map->level = level;
     math::Random(seed);
     map->startLevel();
-    if (map->gameState == 11) {
-      // The towers the level brings are announced first: its "ok".
-      map->hud->popWindow();
-      map->hud->phase = 0;
-      map->gameState = 0;
-      map->showLevelBanner();
-      map->gameSpeed = 1.0f;
-    }
+    testsupport::acknowledgeLevelIntro(*map);
     ASSERT_EQ(map->gameState, 0);
   }
 
