@@ -25,6 +25,8 @@
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Window.h"
 
+#include "support/LevelIntro.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -364,6 +366,7 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   player.Frames(20);
   const LevelPlate& first = *levels->plates[0];
   player.Click(first.x + first.width / 2, first.y + first.height / 2);
+  testsupport::acknowledgeLevelIntro(*map);
   ASSERT_EQ(map->gameState, 0);
   EXPECT_EQ(map->episode, 0);
   EXPECT_EQ(map->level, 0);
