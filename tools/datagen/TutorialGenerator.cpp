@@ -146,7 +146,7 @@ const char* const kScript = R"(<?xml version="1.0" encoding="UTF-8"?>
     <cmds>
       <cmd param="pause" value="1"/>
       <cmd param="blockUI" value="2"/>
-      <cmd param="spot" value="3"/>
+      <cmd param="spot" value="6"/>
     </cmds>
   </step>
   <step id="1" activate="tower_select" complete="tower_built">
