@@ -719,30 +719,38 @@ void SampleSpanPlane(const TextureView& tex, const Sampler& s, const UvPlane& pl
   SampleSpan(tex, s, u, v, n, minify, out);
 }
 
-
 // out[i] = LerpPixel(a[i], b[i], f) with one weight for the whole row: the
 // vertical step of a bilinear sample, or the horizontal one where every
-// pixel sits at the same texel fraction.
-// Eight at a time, the same 16-bit arithmetic in each 128-bit half.
+// pixel sits at the same texel fraction. Eight at a time with the rounding
+// high multiply, as the SSSE3 sampler's lerp (the same value for every byte
+// a, b and weight f): (a (256 - f) + b f + 128) >> 8 =
+// a + (((b - a) << 7) * f + 2^14) >> 15.
 __attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t f, int n,
                                                  uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
-  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f)), g16 = _mm256_set1_epi16(static_cast<short>(256 - f));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i f16 = _mm256_set1_epi16(static_cast<short>(f));
+  auto lerp = [&](__m256i va, __m256i vb) __attribute__((target("avx2"))) {
+    const __m256i alo = _mm256_unpacklo_epi8(va, zero), ahi = _mm256_unpackhi_epi8(va, zero);
+    const __m256i lo = _mm256_add_epi16(
+        alo, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), alo), 7), f16));
+    const __m256i hi = _mm256_add_epi16(
+        ahi, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), ahi), 7), f16));
+    return _mm256_packus_epi16(lo, hi);
+  };
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
     const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), g16),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), f16)),
-                         round),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), g16),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), f16)),
-                         round),
-        8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), lerp(va, vb));
+  }
+  if (i < n) {
+    // The last 1 .. 7 through masked loads and stores: nothing past n is
+    // read or written, and lanes are independent.
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i va = _mm256_maskload_epi32(reinterpret_cast<const int*>(a + i), mask);
+    const __m256i vb = _mm256_maskload_epi32(reinterpret_cast<const int*>(b + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), mask, lerp(va, vb));
+    i = n;
   }
   return i;
 }
@@ -780,32 +788,101 @@ void LerpColumns(const uint32_t* row, const ColumnTap* taps, int n, uint32_t* ou
   for (; i < n; ++i) out[i] = LerpPixel(row[taps[i].a], row[taps[i].b], static_cast<uint32_t>(taps[i].f));
 }
 
-// One texture row filtered across the columns of a draw: the contiguous
-// run of equal fractions as row lerps, the rest (borders, scaled draws) by
-// their taps. The same LerpPixel as the sampler's first step.
+// out[i] = LerpPixel(p[i], p[i + 1], f[i]) with a weight per column, eight
+// at a time: LerpRowsAvx2's arithmetic with the weights of each group of
+// eight read from w, spread as the unpacks lay out its channels (pixels
+// 0, 1, 4, 5, then 2, 3, 6, 7; 32 values a group). Returns how many were done.
+__attribute__((target("avx2"))) int LerpRunAvx2(const uint32_t* p, const uint16_t* w, int n, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8, w += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i fLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+    const __m256i fHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16));
+    const __m256i alo = _mm256_unpacklo_epi8(va, zero), ahi = _mm256_unpackhi_epi8(va, zero);
+    const __m256i lo = _mm256_add_epi16(
+        alo, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), alo), 7), fLo));
+    const __m256i hi = _mm256_add_epi16(
+        ahi, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), ahi), 7), fHi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+// One texture row filtered across the columns of a draw: the run of texel
+// pairs a, a + 1 whose first columns step evenly (1:1, mirrored, halved)
+// with contiguous loads, the rest (borders, other scales) by their taps.
+// The same LerpPixel as the sampler's first step. A run at one fraction is
+// lerped as texture row against itself shifted by one (mirrored or halved
+// draws: over the texels it spans, then picked out); a 1:1 run whose
+// fractions vary (by one here and there where the texture's size is no
+// power of two) takes a weight per column, spread once per draw.
 struct ColumnPlan {
   const ColumnTap* taps;
   int n;
-  int runBegin = 0, runEnd = 0; // taps[runBegin .. runEnd) read a, a + 1 at one fraction
-  ColumnPlan(const ColumnTap* t, int count) : taps(t), n(count) {
+  int runBegin = 0, runEnd = 0; // taps[runBegin .. runEnd) read a, a + 1, a stepping by `step`
+  int step = 1;
+  bool oneWeight = true;             // ... all at one fraction
+  const uint16_t* weights = nullptr; // the run's spread weights, where LerpRunAvx2 takes them
+  uint32_t* scratch = nullptr;       // room for the texels a stepped run spans
+  ColumnPlan(const ColumnTap* t, int count, std::vector<uint16_t>& weightStore, std::vector<uint32_t>& scratchStore)
+      : taps(t), n(count) {
     int i = 0;
     while (i < n && taps[i].b != taps[i].a + 1) ++i;
+    if (i + 1 >= n) return;
+    const int s = taps[i + 1].a - taps[i].a;
+    if (s != 1 && s != -1 && s != 2 && s != -2) return;
     int j = i + 1;
-    while (j < n && taps[j].a == taps[i].a + (j - i) && taps[j].b == taps[j].a + 1 && taps[j].f == taps[i].f) ++j;
-    if (i < n && j - i >= 8) {
-      runBegin = i;
-      runEnd = j;
+    bool same = true;
+    while (j < n && taps[j].a == taps[i].a + s * (j - i) && taps[j].b == taps[j].a + 1) {
+      same = same && taps[j].f == taps[i].f;
+      ++j;
     }
+    if (j - i < 8 || (s != 1 && !same)) return;
+    runBegin = i;
+    runEnd = j;
+    step = s;
+    oneWeight = same;
+    if (s != 1) {
+      scratchStore.resize(static_cast<size_t>(std::abs(s)) * (j - i) + 8);
+      scratch = scratchStore.data();
+    }
+    if (same || !HasAvx2()) return;
+    const int groups = (j - i) / 8;
+    weightStore.resize(static_cast<size_t>(groups) * 32);
+    static const int kLanes[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    for (int g = 0; g < groups; ++g)
+      for (int k = 0; k < 8; ++k)
+        for (int c = 0; c < 4; ++c)
+          weightStore[static_cast<size_t>(g) * 32 + k * 4 + c] = static_cast<uint16_t>(taps[i + g * 8 + kLanes[k]].f);
+    weights = weightStore.data();
   }
   void Filter(const uint32_t* row, uint32_t* out) const {
-    if (runEnd > runBegin) {
-      LerpColumns(row, taps, runBegin, out);
-      const uint32_t* p = row + taps[runBegin].a;
-      LerpRows(p, p + 1, static_cast<uint32_t>(taps[runBegin].f), runEnd - runBegin, out + runBegin);
-      LerpColumns(row, taps + runEnd, n - runEnd, out + runEnd);
-    } else {
+    if (runEnd <= runBegin) {
       LerpColumns(row, taps, n, out);
+      return;
     }
+    LerpColumns(row, taps, runBegin, out);
+    const int len = runEnd - runBegin;
+    const uint32_t f = static_cast<uint32_t>(taps[runBegin].f);
+    uint32_t* run = out + runBegin;
+    if (step != 1) {
+      // Every texel pair the run spans, then each column's own.
+      const int first = taps[runBegin].a, low = std::min(first, taps[runEnd - 1].a);
+      const int span = std::abs(step) * (len - 1) + 1;
+      LerpRows(row + low, row + low + 1, f, span, scratch);
+      const uint32_t* from = scratch + (first - low);
+      for (int k = 0; k < len; ++k) run[k] = from[step * k];
+    } else if (oneWeight) {
+      const uint32_t* p = row + taps[runBegin].a;
+      LerpRows(p, p + 1, f, len, run);
+    } else {
+      const uint32_t* p = row + taps[runBegin].a;
+      const int done = weights ? LerpRunAvx2(p, weights, len, run) : 0;
+      LerpColumns(row, taps + runBegin + done, len - done, run + done);
+    }
+    LerpColumns(row, taps + runEnd, n - runEnd, out + runEnd);
   }
 };
 
@@ -1556,7 +1633,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     for (auto& f : mFiltered) f.resize(static_cast<size_t>(n) + 8);
     mFilteredRow[0] = mFilteredRow[1] = INT_MIN;
   }
-  const ColumnPlan plan(mTaps.data(), separable ? n : 0);
+  const ColumnPlan plan(mTaps.data(), separable ? n : 0, mRunWeights, mRunTexels);
   auto filtered = [&](int ty, int keep) -> const uint32_t* {
     for (int k = 0; k < 2; ++k)
       if (mFilteredRow[k] == ty) return mFiltered[k].data();

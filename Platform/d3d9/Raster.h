@@ -162,6 +162,8 @@ private:
   // rows filtered across the columns (which rows: mFilteredRow).
   std::vector<uint32_t> mRowTexels;
   std::vector<ColumnTap> mTaps;
+  std::vector<uint16_t> mRunWeights; // the columns' weights, spread for eight-wide lerps
+  std::vector<uint32_t> mRunTexels;  // a mirrored or halved run's texel pairs, filtered
   std::vector<uint32_t> mFiltered[2];
   int mFilteredRow[2] = {0, 0};
   Stats mStats;

@@ -87,6 +87,29 @@ void TestHost::addLink(int32_t a, int32_t b) {
   map.links.push_back(new TDLink(a, b, (p->x + q->x) / 2.0f, (p->y + q->y) / 2.0f));
 }
 
+void TestHost::addRoad(float goalX, bool throughMiddle) {
+  addPoint(1, 0, 100, "spawn");
+  if (throughMiddle) {
+    addPoint(2, 200, 100);
+    addPoint(3, goalX, 100, "goal");
+    addLink(1, 2);
+    addLink(2, 3);
+  } else {
+    addPoint(2, goalX, 100, "goal");
+    addLink(1, 2);
+  }
+  finishMap();
+  addRecord(5);
+}
+
+TDUnit* TestHost::spawnAt(float x, float y) {
+  TDSpawnEntry* entry = waves.waves[0]->addPlayEntry(5, 1, 0.0f);
+  TDUnit* unit = waves.spawnUnit(*entry, map.points[0]);
+  unit->x = unit->drawX = x;
+  unit->y = unit->drawY = y;
+  return unit;
+}
+
 TDProto& TestHost::addRecord(int32_t id) {
   table.records.push_back(std::make_unique<TDProto>());
   TDProto& record = *table.records.back();

@@ -73,6 +73,12 @@ class TestHost : public BattleHost {
   // Indexes the roads; call after the last point and link.
   void finishMap() { map.roads.build(map.points, map.links); }
   TDProto& addRecord(int32_t id);
+  // A road along y = 100 from the spawn point (1) at x = 0 to the goal at
+  // `goalX`, through a plain point (2) at x = 200 when `throughMiddle`, and
+  // the record of the walking unit (5).
+  void addRoad(float goalX, bool throughMiddle = false);
+  // A unit of the first wave's kind (5, upgrade 1), spawned and set at (x, y).
+  TDUnit* spawnAt(float x, float y);
   // Loads the waves from "<waves ...>...</waves>".
   void loadWaves(const std::string& xml);
   bool hasEvent(const std::wstring& name) const;

@@ -19,11 +19,7 @@ namespace {
 class BulletsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 400, 100, "goal");
-    host.addLink(1, 2);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(400);
     host.loadWaves("<waves><wave spawn='1'><e id='5'/></wave></waves>");
     TDProto& t = host.addRecord(100);
     t.type = 1;

@@ -36,11 +36,7 @@ class EffectsTest : public ::testing::Test {
   static void SetUpTestSuite() { render::ParticleSystem::Instance()->LoadFromMemory(kEffects, std::strlen(kEffects), nullptr); }
 
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 400, 100, "goal");
-    host.addLink(1, 2);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(400);
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
     TDSpawnEntry* entry = host.waves.waves[0]->addPlayEntry(5, 1, 0.0f);
     unit = host.waves.spawnUnit(*entry, host.map.points[0]);

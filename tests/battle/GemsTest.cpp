@@ -19,16 +19,9 @@ constexpr float kStep = 1.0f / 64.0f;
 class GemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 400, 100, "goal");
-    host.addLink(1, 2);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(400);
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
-    TDSpawnEntry* entry = host.waves.waves[0]->addPlayEntry(5, 1, 0.0f);
-    unit = host.waves.spawnUnit(*entry, host.map.points[0]);
-    unit->x = unit->drawX = 300.0f;
-    unit->y = unit->drawY = 300.0f;
+    unit = host.spawnAt(300.0f, 300.0f);
   }
   TDTowerSpecial* drop() {
     auto* gem = new TDCrystallSpecial(*unit);

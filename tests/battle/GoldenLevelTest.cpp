@@ -21,11 +21,7 @@ namespace {
 
 // A spawn point at the left, the goal 400 pixels to the right, one link.
 void goldenMap(TestHost& host) {
-  host.addPoint(1, 0, 100, "spawn");
-  host.addPoint(2, 400, 100, "goal");
-  host.addLink(1, 2);
-  host.finishMap();
-  host.addRecord(5);
+  host.addRoad(400);
   host.purse.addMoney(100);
 }
 

@@ -22,13 +22,7 @@ constexpr float kStep = 0.125f;
 class ModifiersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 200, 100);
-    host.addPoint(3, 4000, 100, "goal");
-    host.addLink(1, 2);
-    host.addLink(2, 3);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(4000, true);
     host.addRecord(0).speed = 30.0f;
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
   }

@@ -37,20 +37,10 @@ struct PlacedTower {
 class TowerSpecialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 4000, 100, "goal");
-    host.addLink(1, 2);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(4000);
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
   }
-  TDUnit* spawn(float x) {
-    TDSpawnEntry* entry = host.waves.waves[0]->addPlayEntry(5, 1, 0.0f);
-    TDUnit* unit = host.waves.spawnUnit(*entry, host.map.points[0]);
-    unit->x = unit->drawX = x;
-    unit->y = unit->drawY = 100.0f;
-    return unit;
-  }
+  TDUnit* spawn(float x) { return host.spawnAt(x, 100.0f); }
   void runSpecials(TDTower& tower, float seconds) {
     const int steps = static_cast<int>(seconds / kStep + 0.5f);
     for (int i = 0; i < steps; ++i) updateModifierList(tower.specials, nullptr, kStep);

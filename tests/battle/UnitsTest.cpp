@@ -14,13 +14,7 @@ namespace {
 class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 200, 100);
-    host.addPoint(3, 400, 100, "goal");
-    host.addLink(1, 2);
-    host.addLink(2, 3);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(400, true);
     host.loadWaves("<waves><wave spawn='1'><e id='5' upgrade='1'/></wave></waves>");
   }
   TDUnit* spawn(int32_t id = 5, int32_t upgrade = 1) {

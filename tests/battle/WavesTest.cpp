@@ -12,11 +12,7 @@ namespace {
 class WavesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host.addPoint(1, 0, 100, "spawn");
-    host.addPoint(2, 400, 100, "goal");
-    host.addLink(1, 2);
-    host.finishMap();
-    host.addRecord(5);
+    host.addRoad(400);
   }
   // Every unit on the map takes a killing blow; the next step runs its
   // death (these kinds have no death frames) and the one after removes it.

@@ -335,3 +335,66 @@ TEST(FastPath, SmallTurnedAndScaledQuadsMatchTheGeneralPath) {
     EXPECT_EQ(0, differing) << "seed " << seed;
   }
 }
+
+namespace {
+
+// Whole frames drawn at fractional places from textures of awkward widths,
+// whose column fractions vary by one across a row, and from a power-of-two
+// one whose fraction is one throughout: 1:1, mirrored, halved.
+std::vector<uint32_t> DrawWholeFrames(bool fast, uint32_t seed, d3d9::raster::Stats& stats) {
+  std::mt19937 rng(seed);
+  DeviceFixture fx(128, 96);
+  fx.Device()->SetFastPaths(fast);
+  fx.Clear(0x40302010);
+  const int sizes[][2] = {{48, 48}, {37, 21}, {13, 30}, {100, 9}, {32, 32}};
+  std::vector<IDirect3DTexture9*> textures;
+  for (const auto& s : sizes) textures.push_back(fx.MakeTexture(s[0], s[1], RandomTexture(rng, s[0], s[1])));
+  static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0};
+  std::vector<uint32_t> out;
+  for (int batch = 0; batch < 30; ++batch) {
+    const int t = batch % 5;
+    fx.Device()->SetTexture(0, textures[t]);
+    fx.SetBlendMode((batch / 5) % 3);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    const DWORD address = batch % 2 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+    fx.UseProgram(batch % 3 ? d3d9test::Program::TexturedMult : d3d9test::Program::Mob);
+    fx.SetColor2(1.0f, 0.5f, 0.25f, 0.75f);
+    const float w = static_cast<float>(sizes[t][0]), h = static_cast<float>(sizes[t][1]);
+    for (int i = 0; i < 12; ++i) {
+      // Some partly off the target, so the clipped columns start mid-texture.
+      const float x = static_cast<float>(rng() % 16000) / 100.0f - w * 0.5f - 10.0f;
+      const float y = static_cast<float>(rng() % 12000) / 100.0f - h * 0.5f - 10.0f;
+      const uint32_t color = colors[rng() % 3];
+      const float scale = rng() % 3 == 0 ? 0.5f : 1.0f;
+      const float u0 = rng() % 2 ? 1.0f : 0.0f, u1 = 1.0f - u0;
+      const float dx[4] = {0, w * scale, w * scale, 0}, dy[4] = {0, 0, h * scale, h * scale};
+      const float uu[4] = {u0, u1, u1, u0}, vv[4] = {0, 0, 1, 1};
+      d3d9test::SpriteVertex q[4];
+      for (int k = 0; k < 4; ++k) q[k] = {x + dx[k], y + dy[k], 0, 1, color, 0x000000FFu, uu[k], vv[k]};
+      fx.AddVertexQuad(q);
+    }
+    EXPECT_EQ(D3D_OK, fx.FlushQuads());
+    out.insert(out.end(), fx.Pixels(), fx.Pixels() + 128 * 96);
+  }
+  stats = fx.Device()->RasterStats();
+  fx.Device()->SetTexture(0, nullptr);
+  for (IDirect3DTexture9* t : textures) t->Release();
+  return out;
+}
+
+} // namespace
+
+TEST(FastPath, WholeFramesAtFractionalPlacesMatchTheGeneralPath) {
+  for (uint32_t seed : {21u, 22u, 23u}) {
+    d3d9::raster::Stats fastStats, generalStats;
+    const std::vector<uint32_t> fast = DrawWholeFrames(true, seed, fastStats);
+    const std::vector<uint32_t> general = DrawWholeFrames(false, seed, generalStats);
+    EXPECT_GT(fastStats.rectQuads, 150u) << "the scene must run on the rectangle road";
+    int differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
+    EXPECT_EQ(0, differing) << "seed " << seed;
+  }
+}

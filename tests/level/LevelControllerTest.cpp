@@ -32,7 +32,7 @@
 #include "Ostrane/Core/Render/RenderTarget.h"
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 #include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
@@ -71,40 +71,13 @@ class TimeProbe : public TDSprite {
   float* mTotal;
 };
 
-class LevelController : public testsupport::DemoDataTest {
+class LevelController : public testsupport::DemoLevelTest {
  protected:
-  static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 768;
-
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "level-controller"); }
 
-  void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = kWidth;
-    param.mHeight = kHeight;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    render::ParticleSystem* particles = render::ParticleSystem::Instance();
-    particles->mFolder = "td/fx/";
-    particles->Load("fx2.ptc", &mRender);
-    map = std::make_unique<TDMap>();
-  }
-  void TearDown() override {
-    map.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    render::ParticleSystem::Instance()->ReleaseAtlases();
-    setGamePictureRender(nullptr);
-    LeaveTree();
-  }
+  void SetUp() override { OpenMap(true); }
 
-  void Start(int mode, int episode, int level) {
-    map->mode = mode;
-    map->episode = episode;
-    map->level = level;
-    map->startLevel();
-    AcknowledgeIntro();
-  }
+  void Start(int mode, int episode, int level) { testsupport::startLevel(*map, mode, episode, level); }
   void AcknowledgeIntro() { testsupport::acknowledgeLevelIntro(*map); }
 
   // Every wave's route from its spawn point to the goal has a track on each
@@ -131,9 +104,6 @@ class LevelController : public testsupport::DemoDataTest {
       }
     }
   }
-
-  content_test::TestRenderDX9 mRender;
-  std::unique_ptr<TDMap> map;
 };
 
 TEST_F(LevelController, EveryDemoLevelPlaysFromLooseFilesAndFromTheArchive) {
@@ -397,33 +367,8 @@ TEST_F(LevelController, EveryDemoLevelDrawsItsGroundRoadSpotsAndProps) {
     SCOPED_TRACE(std::string(demo.golden));
     Start(demo.mode, demo.episode, demo.level);
     ASSERT_EQ(map->gameState, 0);
-    ASSERT_EQ(OE_OK, mRender.BeginFrame());
-    const render::Color clear(0.0f, 0.0f, 0.0f, 1.0f);
-    ASSERT_EQ(OE_OK, mRender.Clear(render::ClearTarget, &clear, 1.0f, 0));
-    {
-      render::Graphics graphics(&mRender);
-      map->draw(&graphics);
-    }
-    ASSERT_EQ(OE_OK, mRender.EndFrame());
-    ASSERT_EQ(OE_OK, mRender.Present());
-    ASSERT_EQ(OE_OK, mRender.Execute());
-    d3d9::IDirect3DSurface9* front = mRender.GetDevice()->FrontBuffer();
-    // Kept at half size: every 2 x 2 block averaged.
-    std::vector<uint32_t> half(static_cast<size_t>(kWidth / 2) * (kHeight / 2));
-    for (int y = 0; y < kHeight / 2; ++y) {
-      for (int x = 0; x < kWidth / 2; ++x) {
-        uint32_t sum[4] = {0, 0, 0, 0};
-        for (int dy = 0; dy < 2; ++dy) {
-          for (int dx = 0; dx < 2; ++dx) {
-            const uint32_t c = front->Pixels()[static_cast<size_t>(2 * y + dy) * front->PitchPixels() + 2 * x + dx];
-            for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFFu;
-          }
-        }
-        uint32_t mean = 0;
-        for (int k = 0; k < 4; ++k) mean |= ((sum[k] + 2) / 4) << (8 * k);
-        half[static_cast<size_t>(y) * (kWidth / 2) + x] = mean;
-      }
-    }
+    std::vector<uint32_t> half;
+    ASSERT_NO_FATAL_FAILURE(DrawHalfFrame(half));
     EXPECT_EQ("", testimg::CompareGolden(demo.golden, half.data(), kWidth / 2, kHeight / 2, kWidth / 2));
   }
 }

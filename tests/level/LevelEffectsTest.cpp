@@ -14,7 +14,7 @@
 #include "Level/TDProtoTable.h"
 #include "Ostrane/Core/File/FileManager.h"
 #include "content/ContentFixtures.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 #include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
@@ -25,31 +25,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64.0f;
 
-class LevelEffects : public testsupport::DemoDataTest {
+class LevelEffects : public testsupport::DemoLevelTest {
  protected:
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "level-effects"); }
 
-  void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = 1024;
-    param.mHeight = 768;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    map = std::make_unique<TDMap>();
-    map->mode = 0;
-    map->episode = 0;
-    map->level = 1;
-    map->startLevel();
-    testsupport::acknowledgeLevelIntro(*map);
-    ASSERT_EQ(map->gameState, 0);
-  }
-  void TearDown() override {
-    map.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    setGamePictureRender(nullptr);
-    LeaveTree();
-  }
+  void SetUp() override { OpenLevel(0, 1); }
   TDFrameEntry* freeSpot() const {
     for (TDFrameEntry* frame : map->spotSprites->spotFrames) {
       if (SpotSpriteSet::spotOf(frame)->free && frame->visible) return frame;
@@ -64,9 +44,6 @@ class LevelEffects : public testsupport::DemoDataTest {
     TDSpawnEntry* entry = wave->addPlayEntry(0, 1, 0.0f);
     return map->waveManager->spawnUnit(*entry, map->waveManager->spawnPointOf(*wave));
   }
-
-  content_test::TestRenderDX9 mRender;
-  std::unique_ptr<TDMap> map;
 };
 
 TEST_F(LevelEffects, TheBoostSpellRaisesEveryTowerForItsLengthAndEndsClean) {

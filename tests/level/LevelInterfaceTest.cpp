@@ -17,7 +17,7 @@
 #include "Level/TDMap.h"
 #include "Level/TDSpot.h"
 #include "content/ContentFixtures.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 #include "support/LevelIntro.h"
 
 #include "Ostrane/Core/File/FileManager.h"
@@ -32,39 +32,25 @@
 
 namespace {
 
-class LevelInterface : public testsupport::DemoDataTest {
+class LevelInterface : public testsupport::DemoRenderTest {
  protected:
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "level-interface"); }
 
   void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = 1024;
-    param.mHeight = 768;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    render::ParticleSystem* particles = render::ParticleSystem::Instance();
-    particles->mFolder = "td/fx/";
-    particles->Load("fx2.ptc", &mRender);
+    OpenRender(true);
+    if (HasFatalFailure()) return;
     board = std::make_unique<GameWindow>();
     ASSERT_EQ(board->Init(), OE_OK);
     map = board->getMap();
   }
   void TearDown() override {
     board.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    render::ParticleSystem::Instance()->ReleaseAtlases();
-    setGamePictureRender(nullptr);
-    LeaveTree();
+    DemoRenderTest::TearDown();
   }
 
   // The second level of the first episode: no lesson, a long first wave.
   void StartFork() {
-    map->mode = 0;
-    map->episode = 0;
-    map->level = 1;
-    map->startLevel();
-    testsupport::acknowledgeLevelIntro(*map);
+    testsupport::startLevel(*map, 0, 0, 1);
     ASSERT_EQ(map->gameState, 0);
   }
 
@@ -122,7 +108,6 @@ class LevelInterface : public testsupport::DemoDataTest {
     FAIL() << "no item " << value;
   }
 
-  content_test::TestRenderDX9 mRender;
   std::unique_ptr<GameWindow> board;
   TDMap* map = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "Ostrane/Core/Render/ParticleSystem.h"
 #include "Ostrane/Core/Sound/SoundSystem.h"
 #include "content/ContentFixtures.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 #include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
@@ -27,32 +27,17 @@ constexpr int kPlayX = 886, kPlayY = 36;           // the HUD's play button
 constexpr int kMenuX = 512, kResumeY = 219, kRestartY = 291;  // the in-game menu's column
 constexpr int kRetryX = 365, kLevelsX = 512, kDoneX = 659, kResultButtonsY = 597;
 
-class LevelPlay : public testsupport::DemoDataTest {
+class LevelPlay : public testsupport::DemoLevelTest {
  protected:
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "level-play"); }
 
   void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = 1024;
-    param.mHeight = 768;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    render::ParticleSystem* particles = render::ParticleSystem::Instance();
-    particles->mFolder = "td/fx/";
-    particles->Load("fx2.ptc", &mRender);
-    map = std::make_unique<TDMap>();
+    OpenMap(true);
+    if (HasFatalFailure()) return;
     map->bannerSlot = [this](HUDWindow* banner) {
       ++banners;
       delete banner;
     };
-  }
-  void TearDown() override {
-    map.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    render::ParticleSystem::Instance()->ReleaseAtlases();
-    setGamePictureRender(nullptr);
-    LeaveTree();
   }
 
   // A frame, then a release at the point, as the root board hands it on.
@@ -63,8 +48,6 @@ class LevelPlay : public testsupport::DemoDataTest {
   }
   int DismissIntro() { return testsupport::acknowledgeLevelIntro(*map); }
 
-  content_test::TestRenderDX9 mRender;
-  std::unique_ptr<TDMap> map;
   int banners = 0;
 };
 

@@ -16,7 +16,7 @@
 #include "Ostrane/Core/Render/Graphics.h"
 #include "content/ContentFixtures.h"
 #include "d3d9/GoldenImage.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 #include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
@@ -27,31 +27,11 @@
 
 namespace {
 
-class TowerShop : public testsupport::DemoDataTest {
+class TowerShop : public testsupport::DemoLevelTest {
  protected:
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "tower-shop"); }
 
-  void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = 1024;
-    param.mHeight = 768;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    map = std::make_unique<TDMap>();
-    map->mode = 0;
-    map->episode = 0;
-    map->level = 0;
-    map->startLevel();
-    testsupport::acknowledgeLevelIntro(*map);
-    ASSERT_EQ(map->gameState, 0);
-  }
-  void TearDown() override {
-    map.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    setGamePictureRender(nullptr);
-    LeaveTree();
-  }
+  void SetUp() override { OpenLevel(0, 0); }
 
   TDFrameEntry* spotFrame(bool free) const {
     for (TDFrameEntry* frame : map->spotSprites->spotFrames) {
@@ -63,9 +43,6 @@ class TowerShop : public testsupport::DemoDataTest {
     map->purse->money = money;
     map->purse->gems = gems;
   }
-
-  content_test::TestRenderDX9 mRender;
-  std::unique_ptr<TDMap> map;
 };
 
 TEST_F(TowerShop, ABuildTakesThePriceAndHidesTheSpot) {
@@ -178,33 +155,8 @@ TEST_F(TowerShop, TowersTurnAndFireInAPlayedLevel) {
   for (const TDTower* tower : built) turned += tower->facing != 0.0f ? 1 : 0;
   EXPECT_GT(turned, 0);
 
-  constexpr int kWidth = 1024, kHeight = 768;
-  ASSERT_EQ(OE_OK, mRender.BeginFrame());
-  const render::Color clear(0.0f, 0.0f, 0.0f, 1.0f);
-  ASSERT_EQ(OE_OK, mRender.Clear(render::ClearTarget, &clear, 1.0f, 0));
-  {
-    render::Graphics graphics(&mRender);
-    map->draw(&graphics);
-  }
-  ASSERT_EQ(OE_OK, mRender.EndFrame());
-  ASSERT_EQ(OE_OK, mRender.Present());
-  ASSERT_EQ(OE_OK, mRender.Execute());
-  d3d9::IDirect3DSurface9* front = mRender.GetDevice()->FrontBuffer();
-  std::vector<uint32_t> half(static_cast<size_t>(kWidth / 2) * (kHeight / 2));
-  for (int y = 0; y < kHeight / 2; ++y) {
-    for (int x = 0; x < kWidth / 2; ++x) {
-      uint32_t sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint32_t c = front->Pixels()[static_cast<size_t>(2 * y + dy) * front->PitchPixels() + 2 * x + dx];
-          for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFFu;
-        }
-      }
-      uint32_t mean = 0;
-      for (int k = 0; k < 4; ++k) mean |= ((sum[k] + 2) / 4) << (8 * k);
-      half[static_cast<size_t>(y) * (kWidth / 2) + x] = mean;
-    }
-  }
+  std::vector<uint32_t> half;
+  ASSERT_NO_FATAL_FAILURE(DrawHalfFrame(half));
   EXPECT_EQ("", testimg::CompareGolden("tower_battle_01_01", half.data(), kWidth / 2, kHeight / 2, kWidth / 2));
 }
 

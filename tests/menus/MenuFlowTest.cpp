@@ -13,6 +13,7 @@
 #include "Level/TDMap.h"
 #include "Screens/HUDConfirmProfileDeletionDialog.h"
 #include "Screens/HUDEpisodeSelectIOS.h"
+#include "Screens/HUDIngameMenu.h"
 #include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
 #include "Screens/HUDModalInput.h"
@@ -24,6 +25,7 @@
 #include "Ostrane/Framework/GameWindow.h"
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Window.h"
+#include "support/LevelIntro.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -187,16 +189,6 @@ class Player {
   uint32_t mId = 0;
 };
 
-// A screen of another part of the game that reports one name.
-class NameWindow : public HUDWindow {
- public:
-  explicit NameWindow(std::wstring name) : mName(std::move(name)) {}
-  std::wstring click(int, int) override { return mName; }
-
- private:
-  std::wstring mName;
-};
-
 template <class W>
 W* Top(TDMap* map) {
   return dynamic_cast<W*>(map->hud->topWindow());
@@ -347,8 +339,8 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   ASSERT_FALSE(menu->texts.empty());
   EXPECT_NE(menu->texts[0].text.find(L"Anna"), std::wstring::npos);
 
-  // Into a level through the selects, and out again; the in-game menu is
-  // stood in for by a window reporting its "mmenu".
+  // Into a level through the selects, past its unlock message, and out
+  // again through the pause menu.
   player.Click(ButtonOf(menu->hoverButtons, L"play"));
   ASSERT_EQ(map->gameState, 5);
   auto* episodes = Top<HUDEpisodeSelectIOS>(map);
@@ -364,6 +356,10 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   player.Frames(20);
   const LevelPlate& first = *levels->plates[0];
   player.Click(first.x + first.width / 2, first.y + first.height / 2);
+  for (int i = 0; i < 50 && map->gameState == 11; ++i) {
+    player.Frames(1);
+    player.Click(testsupport::kUnlockOkX, testsupport::kUnlockOkY);
+  }
   ASSERT_EQ(map->gameState, 0);
   EXPECT_EQ(map->episode, 0);
   EXPECT_EQ(map->level, 0);
@@ -371,9 +367,10 @@ TEST(MenuFlow, SplashMenuProfilesTypingTheLimitADeletionAndBack) {
   player.Click(986, 36); // the options button pauses
   EXPECT_EQ(map->gameState, 4);
   EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
-  map->hud->pushWindow(new NameWindow(L"mmenu"));
   player.Frames(1);
-  player.Click(512, 400);
+  auto* pauseMenu = Top<HUDIngameMenu>(map);
+  ASSERT_NE(pauseMenu, nullptr);
+  player.Click(ButtonOf(pauseMenu->hoverButtons, L"mmenu"));
   EXPECT_EQ(map->gameState, 7);
   EXPECT_NE(Top<HUDMainMenu>(map), nullptr);
 

@@ -16,7 +16,7 @@
 #include "Screens/HUDShopWindow.h"
 #include "Screens/ShopItemPlate.h"
 #include "content/ContentFixtures.h"
-#include "support/DemoDataTest.h"
+#include "support/DemoLevelTest.h"
 
 #include "Ostrane/Gui/ImageLayer.h"
 
@@ -29,31 +29,11 @@
 
 namespace {
 
-class ShopDemo : public testsupport::DemoDataTest {
+class ShopDemo : public testsupport::DemoLevelTest {
  protected:
   static void SetUpTestSuite() { WriteDemoData(DATAGEN_EXE, "shop-demo"); }
 
-  void SetUp() override {
-    EnterTree();
-    render::RenderInitParam param;
-    param.mWidth = 1024;
-    param.mHeight = 768;
-    ASSERT_EQ(OE_OK, mRender.InitRender(nullptr, param));
-    setGamePictureRender(&mRender);
-    map = std::make_unique<TDMap>();
-    map->mode = 0;
-    map->episode = 0;
-    map->level = 0;
-    map->startLevel();
-    testsupport::acknowledgeLevelIntro(*map);
-    ASSERT_EQ(map->gameState, 0);
-  }
-  void TearDown() override {
-    map.reset();
-    file::FileManager::Instance()->mMounts.clear();
-    setGamePictureRender(nullptr);
-    LeaveTree();
-  }
+  void SetUp() override { OpenLevel(0, 0); }
   // A press and a release on the buy button of the upgrade's plate.
   void Buy(HUDShopWindow& shop, int upgradeId) {
     for (const auto& plate : shop.plates) {
@@ -66,9 +46,6 @@ class ShopDemo : public testsupport::DemoDataTest {
     }
     ADD_FAILURE() << "no plate for upgrade " << upgradeId;
   }
-
-  content_test::TestRenderDX9 mRender;
-  std::unique_ptr<TDMap> map;
 };
 
 TEST_F(ShopDemo, BoughtStepsLowerTheBuildPriceAndStrengthenABuiltTower) {

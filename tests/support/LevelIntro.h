@@ -17,4 +17,13 @@ inline int acknowledgeLevelIntro(TDMap& map) {
   return oks;
 }
 
+// The level started as the player would reach it: its intro answered.
+inline int startLevel(TDMap& map, int mode, int episode, int level) {
+  map.mode = mode;
+  map.episode = episode;
+  map.level = level;
+  map.startLevel();
+  return acknowledgeLevelIntro(map);
+}
+
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include "Icons.h"
 #include "PictureFolder.h"
 #include "Random.h"
+#include "ScreenTable.h"
 
 #include <cmath>
 #include <functional>
@@ -25,66 +26,15 @@ namespace {
 
 using namespace palette;
 
-using Drawing = std::function<Canvas(int w, int h)>;
-
-struct Row {
-  const char* name;
-  int x, y, w, h;
-  Drawing draw;  // empty: a place
-};
-
-void WriteFolder(const DataTree& tree, const std::string& folder, const std::vector<Row>& rows) {
-  PictureFolder pictures(tree, folder);
-  for (const Row& row : rows) {
-    if (row.draw) {
-      pictures.Add(row.name, row.x, row.y, row.draw(row.w, row.h));
-    } else {
-      pictures.AddPlace(row.name, row.x, row.y, row.w, row.h);
-    }
-  }
-  pictures.Finish();
-}
-
 // ---- pieces
 
 // A rounded panel with a soft drop shadow inside the canvas, a gradient body
 // and the gold trim.
 Canvas Panel(int w, int h, const Colour& top = kPanelRaised, const Colour& bottom = kPanel, double radius = 12) {
-  Canvas c(w, h);
-  c.RoundedRect(7, 9, w - 10, h - 11, radius);
-  c.Flat(Colour{0, 0, 0, 0.35});
-  c.RoundedRect(3, 3, w - 10, h - 11, radius);
-  c.Vertical(top, bottom, 3, h - 8, true);
-  c.Stroke(kGold, 3);
-  c.RoundedRect(9, 9, w - 22, h - 23, radius - 4);
-  c.Stroke(kGold.WithAlpha(0.35), 1);
-  return c;
+  return TrimmedPanel(w, h, top, bottom, radius);
 }
 
 Canvas DarkPanel(int w, int h) { return Panel(w, h); }
-
-// A button body: vertical gradient, gold trim, a light top edge. The over
-// look is lighter with a soft glow around it; the glow needs the 6 px
-// margin every button canvas keeps.
-Canvas ButtonBody(int w, int h, const Colour& base, bool over) {
-  Canvas c(w, h);
-  const double m = 6, bw = w - 2 * m, bh = h - 2 * m, r = std::fmin(14.0, bh / 2);
-  if (over) {
-    for (int i = 3; i >= 1; --i) {
-      c.RoundedRect(m - 2 * i, m - 2 * i, bw + 4 * i, bh + 4 * i, r + 2 * i);
-      c.Flat(kGold.Lighter(0.4).WithAlpha(0.14));
-    }
-  }
-  const Colour tone = over ? base.Lighter(0.25) : base;
-  c.RoundedRect(m, m + 3, bw, bh, r);
-  c.Flat(Colour{0, 0, 0, 0.3});
-  c.RoundedRect(m, m, bw, bh, r);
-  c.Vertical(tone.Lighter(0.25), tone.Darker(0.25), m, m + bh, true);
-  c.Stroke(over ? kGold.Lighter(0.35) : kGold, 3);
-  c.RoundedRect(m + 6, m + 4, bw - 12, bh * 0.38, r * 0.7);
-  c.Flat(kWhite.WithAlpha(over ? 0.22 : 0.14));
-  return c;
-}
 
 // Styles: "b1" the plain menu button, "b2" the big play button, "b3" the
 // red one that deletes, "sel" the lit plate of the current profile.
@@ -93,7 +43,7 @@ const Colour kButtonGreen = Colour::Hex(0x4f9a36);
 const Colour kButtonRed = Colour::Hex(0xb53b3b);
 
 Drawing Button(const Colour& base, bool over) {
-  return [base, over](int w, int h) { return ButtonBody(w, h, base, over); };
+  return [base, over](int w, int h) { return RaisedButton(w, h, base, over); };
 }
 
 // A profile slot: a sunken plate, lit gold for the current profile.

@@ -6,6 +6,7 @@
 #include "GameArt.h"
 #include "Icons.h"
 #include "PictureFolder.h"
+#include "ScreenTable.h"
 #include "SheetsGenerator.h"
 #include "UnlockItems.h"
 
@@ -20,38 +21,8 @@ namespace {
 
 using namespace palette;
 
-using Drawing = std::function<Canvas(int w, int h)>;
-
-struct Row {
-  std::string name;
-  int x, y, w, h;
-  Drawing draw;  // empty: a place
-};
-
-void WriteFolder(const DataTree& tree, const std::string& folder, const std::vector<Row>& rows) {
-  PictureFolder pictures(tree, folder);
-  for (const Row& row : rows) {
-    if (row.draw) {
-      pictures.Add(row.name, row.x, row.y, row.draw(row.w, row.h));
-    } else {
-      pictures.AddPlace(row.name, row.x, row.y, row.w, row.h);
-    }
-  }
-  pictures.Finish();
-}
-
 // The game's panel: drop shadow, gradient body, gold trim.
-Canvas Panel(int w, int h, const Colour& top, const Colour& bottom) {
-  Canvas c(w, h);
-  c.RoundedRect(7, 9, w - 10, h - 11, 14);
-  c.Flat(Colour{0, 0, 0, 0.35});
-  c.RoundedRect(3, 3, w - 10, h - 11, 14);
-  c.Vertical(top, bottom, 3, h - 8, true);
-  c.Stroke(kGold, 3);
-  c.RoundedRect(9, 9, w - 22, h - 23, 10);
-  c.Stroke(kGold.WithAlpha(0.35), 1);
-  return c;
-}
+Canvas Panel(int w, int h, const Colour& top, const Colour& bottom) { return TrimmedPanel(w, h, top, bottom, 14); }
 
 Drawing PanelOf(const Colour& top, const Colour& bottom) {
   return [top, bottom](int w, int h) { return Panel(w, h, top, bottom); };
@@ -67,22 +38,8 @@ Canvas Shade(int w, int h) {
 // A button body with an optional caption drawn on it (the result window's
 // buttons are plain pictures: their words are part of the art).
 Canvas ButtonBody(int w, int h, const Colour& base, bool over, const std::string& caption = std::string()) {
-  Canvas c(w, h);
-  const double m = 6, bw = w - 2 * m, bh = h - 2 * m, r = std::fmin(14.0, bh / 2);
-  if (over) {
-    for (int i = 3; i >= 1; --i) {
-      c.RoundedRect(m - 2 * i, m - 2 * i, bw + 4 * i, bh + 4 * i, r + 2 * i);
-      c.Flat(kGold.Lighter(0.4).WithAlpha(0.14));
-    }
-  }
-  const Colour tone = over ? base.Lighter(0.25) : base;
-  c.RoundedRect(m, m + 3, bw, bh, r);
-  c.Flat(Colour{0, 0, 0, 0.3});
-  c.RoundedRect(m, m, bw, bh, r);
-  c.Vertical(tone.Lighter(0.25), tone.Darker(0.25), m, m + bh, true);
-  c.Stroke(over ? kGold.Lighter(0.35) : kGold, 3);
-  c.RoundedRect(m + 6, m + 4, bw - 12, bh * 0.38, r * 0.7);
-  c.Flat(kWhite.WithAlpha(over ? 0.22 : 0.14));
+  Canvas c = RaisedButton(w, h, base, over);
+  const double bh = h - 12;
   if (!caption.empty()) {
     c.Caption(caption, w / 2.0, h / 2.0 + bh * 0.2, bh * 0.46, kParchment, kTextOutline, 3, Canvas::Face::kSansBold);
   }

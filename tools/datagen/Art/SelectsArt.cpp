@@ -9,6 +9,7 @@
 #include "Icons.h"
 #include "PictureFolder.h"
 #include "Random.h"
+#include "ScreenTable.h"
 
 #include <cmath>
 #include <functional>
@@ -21,26 +22,6 @@ namespace {
 
 using namespace palette;
 
-using Drawing = std::function<Canvas(int w, int h)>;
-
-struct Row {
-  const char* name;
-  int x, y, w, h;
-  Drawing draw; // empty: a place
-};
-
-void WriteFolder(const DataTree& tree, const std::string& folder, const std::vector<Row>& rows) {
-  PictureFolder pictures(tree, folder);
-  for (const Row& row : rows) {
-    if (row.draw) {
-      pictures.Add(row.name, row.x, row.y, row.draw(row.w, row.h));
-    } else {
-      pictures.AddPlace(row.name, row.x, row.y, row.w, row.h);
-    }
-  }
-  pictures.Finish();
-}
-
 const Colour kButtonBlue = Colour::Hex(0x3b6fb0);
 const Colour kButtonGreen = Colour::Hex(0x4f9a36);
 const Colour kButtonRed = Colour::Hex(0xb53b3b);
@@ -48,31 +29,14 @@ const Colour kButtonRed = Colour::Hex(0xb53b3b);
 // ---- pieces
 
 // A rounded panel with a soft drop shadow, a gradient body and gold trim.
-Canvas Board(int w, int h) {
-  Canvas c(w, h);
-  c.RoundedRect(7, 9, w - 10, h - 11, 12);
-  c.Flat(Colour{0, 0, 0, 0.35});
-  c.RoundedRect(3, 3, w - 10, h - 11, 12);
-  c.Vertical(kPanelRaised.WithAlpha(0.92), kPanel.WithAlpha(0.92), 3, h - 8, true);
-  c.Stroke(kGold, 3);
-  c.RoundedRect(9, 9, w - 22, h - 23, 8);
-  c.Stroke(kGold.WithAlpha(0.35), 1);
-  return c;
-}
+Canvas Board(int w, int h) { return TrimmedPanel(w, h, kPanelRaised.WithAlpha(0.92), kPanel.WithAlpha(0.92), 12); }
 
 // A button body with its caption drawn in: the selects' buttons are plain
 // pictures. A 6 px margin keeps room for the shadow.
 Drawing LabelButton(const Colour& base, const std::string& label, Pictogram mark = Pictogram::kNone) {
   return [base, label, mark](int w, int h) {
-    Canvas c(w, h);
-    const double m = 6, bw = w - 2 * m, bh = h - 2 * m, r = std::fmin(14.0, bh / 2);
-    c.RoundedRect(m, m + 3, bw, bh, r);
-    c.Flat(Colour{0, 0, 0, 0.3});
-    c.RoundedRect(m, m, bw, bh, r);
-    c.Vertical(base.Lighter(0.25), base.Darker(0.25), m, m + bh, true);
-    c.Stroke(kGold, 3);
-    c.RoundedRect(m + 6, m + 4, bw - 12, bh * 0.38, r * 0.7);
-    c.Flat(kWhite.WithAlpha(0.14));
+    Canvas c = RaisedButton(w, h, base, false);
+    const double m = 6, bh = h - 2 * m;
     double textX = w / 2.0;
     if (mark != Pictogram::kNone) {
       DrawPictogram(c, mark, m + bh / 2 + 6, h / 2.0, bh * 0.6, kTextOutline);

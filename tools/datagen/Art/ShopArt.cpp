@@ -7,6 +7,7 @@
 #include "GameArt.h"
 #include "Icons.h"
 #include "PictureFolder.h"
+#include "ScreenTable.h"
 #include "SheetsGenerator.h"
 
 #include <cmath>
@@ -21,36 +22,13 @@ namespace {
 
 using namespace palette;
 
-using Drawing = std::function<Canvas(int w, int h)>;
-
-struct Row {
-  std::string name;
-  int x, y, w, h;
-  Drawing draw;  // empty: a place
-};
-
 const Colour kButtonBlue = Colour::Hex(0x3b6fb0);
 const Colour kButtonGreen = Colour::Hex(0x4f9a36);
 
 // A button face with its label: gradient, gold trim, a light top edge; the
 // active look lighter with a soft glow in the 6 px margin.
 Canvas ButtonFace(int w, int h, const Colour& base, bool active, const std::string& label, double size) {
-  Canvas c(w, h);
-  const double m = 6, bw = w - 2 * m, bh = h - 2 * m, r = std::fmin(14.0, bh / 2);
-  if (active) {
-    for (int i = 3; i >= 1; --i) {
-      c.RoundedRect(m - 2 * i, m - 2 * i, bw + 4 * i, bh + 4 * i, r + 2 * i);
-      c.Flat(kGold.Lighter(0.4).WithAlpha(0.14));
-    }
-  }
-  const Colour tone = active ? base.Lighter(0.25) : base;
-  c.RoundedRect(m, m + 3, bw, bh, r);
-  c.Flat(Colour{0, 0, 0, 0.3});
-  c.RoundedRect(m, m, bw, bh, r);
-  c.Vertical(tone.Lighter(0.25), tone.Darker(0.25), m, m + bh, true);
-  c.Stroke(active ? kGold.Lighter(0.35) : kGold, 3);
-  c.RoundedRect(m + 6, m + 4, bw - 12, bh * 0.38, r * 0.7);
-  c.Flat(kWhite.WithAlpha(active ? 0.22 : 0.14));
+  Canvas c = RaisedButton(w, h, base, active);
   if (!label.empty()) {
     c.Caption(label, w / 2.0, h / 2.0 + size * 0.36, size, kWhite, kTextOutline, 2, Canvas::Face::kSansBold);
   }
@@ -288,15 +266,7 @@ std::vector<Row> ShopRows() {
 } // namespace
 
 void WriteShopArt(const DataTree& tree) {
-  PictureFolder pictures(tree, "td/shop");
-  for (const Row& row : ShopRows()) {
-    if (row.draw) {
-      pictures.Add(row.name, row.x, row.y, row.draw(row.w, row.h));
-    } else {
-      pictures.AddPlace(row.name, row.x, row.y, row.w, row.h);
-    }
-  }
-  pictures.Finish();
+  WriteFolder(tree, "td/shop", ShopRows());
 }
 
 } // namespace datagen::art
