@@ -250,6 +250,30 @@ TEST_F(LevelFiles, EpisodeHasEveryKindOfSpot) {
   EXPECT_TRUE(tutorial);
 }
 
+TEST_F(LevelFiles, TutorialOpensTheSpotItPointsAt) {
+  // The script's "spot" command names the only spot the first lesson opens;
+  // its art glows at 896, 563, so that must be the spot with that index.
+  tinyxml2::XMLDocument script;
+  const std::string text = Read("td/tutorial.xml");
+  ASSERT_EQ(script.Parse(text.c_str(), text.size()), tinyxml2::XML_SUCCESS);
+  int index = -1;
+  for (const XMLElement* step = script.RootElement()->FirstChildElement("step"); step && index < 0;
+       step = step->NextSiblingElement("step")) {
+    const XMLElement* cmds = step->FirstChildElement("cmds");
+    for (const XMLElement* c = cmds ? cmds->FirstChildElement("cmd") : nullptr; c; c = c->NextSiblingElement("cmd")) {
+      if (std::strcmp(c->Attribute("param"), "spot") == 0 && c->IntAttribute("value") >= 0) index = c->IntAttribute("value");
+    }
+  }
+  ASSERT_GE(index, 0);
+  Level level;
+  ASSERT_NO_FATAL_FAILURE(Load("td/levels_normal/level_01_01.xml", level));
+  const XMLElement* s = level.map->FirstChildElement("spots")->FirstChildElement("spot");
+  for (int i = 0; i < index && s; ++i) s = s->NextSiblingElement("spot");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->FloatAttribute("x"), 896.0f);
+  EXPECT_EQ(s->FloatAttribute("y"), 563.0f);
+}
+
 TEST_F(LevelFiles, BackgroundFoldersHoldTheirPicturesClearOfTheSpots) {
   for (const std::string& file : sFiles) {
     SCOPED_TRACE(file);

@@ -1,6 +1,7 @@
 // A demo level played through its interface by pushed mouse releases: the
 // unlock message at its start, pause and resume, restart, a win and a loss
 // with their result windows, and what the profile keeps.
+#include "Battle/TDWaveManager.h"
 #include "Content/GamePictures.h"
 #include "Content/PlayerProgress.h"
 #include "Hud/HUD.h"
@@ -125,6 +126,25 @@ TEST_F(LevelPlay, PauseRestartWinAndLoseThroughTheInterface) {
   stored = map->progress->getLevelResult(0, 0, 0);
   EXPECT_EQ(stored->stars, 2) << "the best result stays";
   EXPECT_EQ(stored->high, 300 + static_cast<int>(map->maxLives / 2.0f * 100.0f));
+}
+
+TEST_F(LevelPlay, WaveCounterShowsTheNextWaveFromTheStart) {
+  map->mode = 0;
+  map->episode = 0;
+  map->level = 0;
+  map->startLevel();
+  DismissIntro();
+  ASSERT_EQ(map->gameState, 0);
+  const int total = map->waveManager->mainWaveCount();
+  ASSERT_GT(total, 1);
+  const auto counter = [total](int shown) { return L"Wave " + std::to_wstring(shown) + L"/" + std::to_wstring(total); };
+  EXPECT_EQ(map->hud->textAt(L"text/waves"), counter(1));
+  // The counter follows the waves as they start, in play.
+  Click(kPlayX, kPlayY);
+  for (int i = 0; i < 4000 && map->waveManager->nextWaveIndex < 2; ++i) map->update(0.05f);
+  ASSERT_GE(map->waveManager->nextWaveIndex, 2);
+  const int next = map->waveManager->nextWaveIndex;
+  EXPECT_EQ(map->hud->textAt(L"text/waves"), counter(next + 1 < total ? next + 1 : total));
 }
 
 } // namespace

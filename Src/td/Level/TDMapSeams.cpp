@@ -22,6 +22,7 @@ void TDMap::refreshHudTexts() {
   hud->refreshCoins();
   hud->refreshCrystals();
   hud->refreshLives();
+  if (waveManager) hud->refreshWaves(waveManager->nextWaveIndex, waveManager->mainWaveCount());
 }
 void TDMap::refreshCoins() { hud->refreshCoins(); }
 void TDMap::refreshCrystals() { hud->refreshCrystals(); }

@@ -196,8 +196,9 @@ void WriteMessageFolder(const DataTree& tree) {
   // box stays below the tutorial's panel and skip button (y 96 to 302).
   std::vector<Row> rows = {
       // layer                    x    y    w    h    drawn
-      {"button/ok",             412, 532, 200,  64, Button(kButtonGreen, false)},
-      {"text/button",           412, 532, 200,  60, {}},
+      // Its label is drawn in the title font: the button is sized for it.
+      {"button/ok",             392, 526, 240,  78, Button(kButtonGreen, false)},
+      {"text/button",           392, 526, 240,  74, {}},
       {"text/caption",          282, 330, 460,  72, {}},
       {"text/message",          414, 404, 320, 120, {}},
   };
