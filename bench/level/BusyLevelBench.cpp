@@ -191,6 +191,11 @@ class BusyLevel {
     mMap->episode = 0;
     mMap->level = 0;
     mMap->startLevel(); // art, sheets, HUD
+    // The level's unlock message is answered at its "ok", item by item.
+    for (int i = 0; i < 50 && mMap->gameState == 11; ++i) {
+      mMap->update(0.0f);
+      mMap->onMouseUp(512, 564);
+    }
     if (mMap->gameState != 0) return;
     {
       std::ofstream out(fs::path("td/levels_normal/level_stress.xml"));
