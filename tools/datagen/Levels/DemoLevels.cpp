@@ -167,7 +167,7 @@ LevelTable Crossing() {
       {12, 1, 30, {{kSummoner, 1, 0, 0}, {kWraith, 3, 2, 2.0f}, {kFrostling, 3, 4, 1.6f}}},
       {12, 2, 30, {{kVeilcaster, 1, 0, 0}, {kSlime, 4, 1, 1.4f}, {kCharger, 3, 3, 2.0f}}},
       {14, 1, 40, {{kDragon, 1, 0, 0}, {kWyvern, 4, 2, 1.8f}}},
-      {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 3, 0, 2.5f}, {kShaman, 1, 3, 0}, {kWolf, 3, 8, 1.2f}}},
+      {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 3, 0, 2.5f}, {kShaman, 1, 3, 0}, {kWolf, 3, 8, 1.2f}, {kGoblin, 5, 12, 1.2f}}},
   };
   return l;
 }
@@ -212,7 +212,7 @@ LevelTable Hardcore() {
       {10, 1, 25, {{kTroll, 3, 0, 3.5f}, {kImp, 10, 1, 0.7f}}},
       {10, 1, 25, {{kKnight, 8, 0, 1.2f}, {kShaman, 2, 2, 5.0f}}},
       {10, 1, 30, {{kDragon, 1, 0, 0}, {kWyvern, 6, 1, 1.4f}}},
-      {12, 1, 60, {{kTroll, 2, 0, 5.0f}, {kKnight, 5, 1, 1.6f}}},
+      {12, 1, 60, {{kTroll, 2, 0, 5.0f}, {kKnight, 5, 1, 1.6f}, {kGoblin, 4, 10, 1.2f}}},
   };
   return l;
 }
