@@ -2,8 +2,7 @@
 // of player actions at given frames (builds, upgrades, a sale, a bought spot,
 // an early wave call, spells, a gem picked up, speed changes) ends the same
 // on every run and with every frame drawn; every demo level in every mode is
-// lost by a player who builds nothing, and won by a simple builder where the
-// generated money and waves let it.
+// lost by a player who builds nothing, and won by a simple builder.
 #include "Battle/TDBulletsManager.h"
 #include "Battle/TDSpecialList.h"
 #include "Battle/TDTower.h"
@@ -399,12 +398,9 @@ struct DemoLevel {
   const char* name;
 };
 
-// Where the builder wins with the generated money and waves. In the other
-// levels and modes it falls within the first waves (the failure message of
-// the win test gives its numbers there).
-const DemoLevel kWonByTheBuilder[] = {{0, 0, "normal_01_01_mode_0"}};
-
-// Every level the generator writes in every mode it can be played in.
+// Every level the generator writes in every mode it can be played in: each
+// is lost by building nothing and won by the builder with the generated
+// money and waves.
 const DemoLevel kDemoLevels[] = {
     {0, 0, "normal_01_01_mode_0"}, {1, 0, "normal_01_01_mode_1"}, {2, 0, "normal_01_01_mode_2"},
     {0, 1, "normal_01_02_mode_0"}, {1, 1, "normal_01_02_mode_1"}, {2, 1, "normal_01_02_mode_2"},
@@ -462,6 +458,6 @@ TEST_P(EveryDemoLevel, IsLostWithoutBuilding) {
 std::string levelName(const ::testing::TestParamInfo<DemoLevel>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Demo, EveryDemoLevel, ::testing::ValuesIn(kDemoLevels), levelName);
-INSTANTIATE_TEST_SUITE_P(Demo, WonDemoLevel, ::testing::ValuesIn(kWonByTheBuilder), levelName);
+INSTANTIATE_TEST_SUITE_P(Demo, WonDemoLevel, ::testing::ValuesIn(kDemoLevels), levelName);
 
 } // namespace

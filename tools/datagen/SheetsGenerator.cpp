@@ -58,20 +58,20 @@ std::string Text(const std::vector<const char*>& records) {
 // carrier releases, 39 what a raiser raises; the flyers use the ids whose
 // shadows the game draws (small: 3, 30; big: 10).
 const std::vector<const char*> kUnits = {
-    "id=0 psd=goblin health=60 speed=42 strength=1 cost=5 dropChance=4 fps=10",
-    "id=1 psd=brute health=170 speed=30 strength=2 cost=10 dropChance=6 fps=8",
-    "id=2 psd=wolf health=55 speed=78 strength=1 cost=6 dropChance=4 fps=14 r=60 cooldown=5 haste_buff=1",
-    "id=3 psd=wyvern health=80 speed=52 strength=1 cost=9 air=1 dropChance=6 fps=10",
-    "id=4 psd=beetle health=150 speed=34 strength=2 cost=9 dropChance=6 fps=8 carrier=1",
-    "id=11 psd=hatchling health=25 speed=60 strength=1 cost=2 dropChance=0 fps=12",
-    "id=20 psd=knight health=320 speed=34 strength=2 cost=16 dropChance=8 fps=8",
-    "id=21 psd=troll health=480 speed=26 strength=3 cost=24 dropChance=10 fps=7 cooldown=3 regen=1",
-    "id=30 psd=imp health=120 speed=64 strength=1 cost=12 air=1 dropChance=8 fps=12",
-    "id=10 psd=dragon health=950 speed=28 strength=5 cost=60 air=1 dropChance=30 fps=8 explodeStr=60 explodeRadius=120",
-    "id=22 psd=necromancer health=260 speed=30 strength=2 cost=22 dropChance=12 fps=8 r=140 cooldown=6 raiseDead=1",
-    "id=39 psd=skeleton health=70 speed=38 strength=1 cost=2 dropChance=0 fps=10",
-    "id=23 psd=shaman health=200 speed=32 strength=2 cost=18 dropChance=10 fps=8 r=120 cooldown=4 healer=1",
-    "id=24 psd=golem health=700 speed=22 strength=3 cost=35 dropChance=15 fps=6 stone=1 fire_dmg_only=1",
+    "id=0 psd=goblin health=25 speed=42 strength=1 cost=5 dropChance=4 fps=10",
+    "id=1 psd=brute health=70 speed=30 strength=2 cost=10 dropChance=6 fps=8",
+    "id=2 psd=wolf health=20 speed=78 strength=1 cost=6 dropChance=4 fps=14 r=60 cooldown=5 haste_buff=1",
+    "id=3 psd=wyvern health=30 speed=52 strength=1 cost=9 air=1 dropChance=6 fps=10",
+    "id=4 psd=beetle health=60 speed=34 strength=2 cost=9 dropChance=6 fps=8 carrier=1",
+    "id=11 psd=hatchling health=10 speed=60 strength=1 cost=2 dropChance=0 fps=12",
+    "id=20 psd=knight health=130 speed=34 strength=2 cost=16 dropChance=8 fps=8",
+    "id=21 psd=troll health=190 speed=26 strength=3 cost=24 dropChance=10 fps=7 cooldown=3 regen=1",
+    "id=30 psd=imp health=50 speed=64 strength=1 cost=12 air=1 dropChance=8 fps=12",
+    "id=10 psd=dragon health=380 speed=28 strength=5 cost=60 air=1 dropChance=30 fps=8 explodeStr=60 explodeRadius=120",
+    "id=22 psd=necromancer health=105 speed=30 strength=2 cost=22 dropChance=12 fps=8 r=140 cooldown=6 raiseDead=1",
+    "id=39 psd=skeleton health=30 speed=38 strength=1 cost=2 dropChance=0 fps=10",
+    "id=23 psd=shaman health=80 speed=32 strength=2 cost=18 dropChance=10 fps=8 r=120 cooldown=4 healer=1",
+    "id=24 psd=golem health=280 speed=22 strength=3 cost=35 dropChance=15 fps=6 stone=1 fire_dmg_only=1",
 };
 
 // The kinds whose abilities and immunities the battle would otherwise not
@@ -80,12 +80,12 @@ const std::vector<const char*> kUnits = {
 // over time, no stun), a poison-proof kind (no hold) and a straight
 // walker that charges at the goal off the roads.
 const std::vector<const char*> kAbilityUnits = {
-    "id=25 psd=summoner health=240 speed=30 strength=2 cost=20 dropChance=10 fps=8 cooldown=6 summon=1 ammoid=2100",
-    "id=26 psd=wraith health=110 speed=46 strength=1 cost=12 dropChance=8 fps=10 cooldown=3 invisible=1",
-    "id=27 psd=veilcaster health=160 speed=34 strength=2 cost=15 dropChance=8 fps=8 r=130 cooldown=2 invisibleArea=1",
-    "id=28 psd=frostling health=140 speed=40 strength=1 cost=11 dropChance=6 fps=10 ice=1",
-    "id=29 psd=slime health=130 speed=36 strength=1 cost=10 dropChance=6 fps=8 poisonImmun=1",
-    "id=34 psd=charger health=120 speed=58 strength=2 cost=12 dropChance=6 fps=12 straight=1",
+    "id=25 psd=summoner health=95 speed=30 strength=2 cost=20 dropChance=10 fps=8 cooldown=6 summon=1 ammoid=2100",
+    "id=26 psd=wraith health=45 speed=46 strength=1 cost=12 dropChance=8 fps=10 cooldown=3 invisible=1",
+    "id=27 psd=veilcaster health=65 speed=34 strength=2 cost=15 dropChance=8 fps=8 r=130 cooldown=2 invisibleArea=1",
+    "id=28 psd=frostling health=55 speed=40 strength=1 cost=11 dropChance=6 fps=10 ice=1",
+    "id=29 psd=slime health=50 speed=36 strength=1 cost=10 dropChance=6 fps=8 poisonImmun=1",
+    "id=34 psd=charger health=50 speed=58 strength=2 cost=12 dropChance=6 fps=12 straight=1",
 };
 
 // The summoner's portal: it stays open "cooldown" seconds, lets a goblin

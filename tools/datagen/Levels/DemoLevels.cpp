@@ -109,9 +109,9 @@ LevelTable Fork() {
       {10, 1, 25, {{kWyvern, 6, 0, 1.5f}, {kWolf, 6, 4, 0.8f}}},
       {12, 2, 25, {{kBrute, 4, 0, 2.5f}, {kKnight, 1, 8, 0}}},
       {12, 1, 30, {{kKnight, 3, 0, 2.5f}, {kGoblin, 8, 2, 0.9f}}},
-      {12, 2, 30, {{kWyvern, 6, 0, 1.2f}, {kBrute, 4, 3, 2.0f}}, 8},
-      {14, 1, 50, {{kTroll, 2, 0, 6.0f}, {kWolf, 8, 2, 0.8f}}},
-      {14, 2, 50, {{kKnight, 4, 0, 2.0f}, {kGoblin, 10, 3, 0.8f}}, 10},
+      {12, 2, 30, {{kWyvern, 4, 0, 1.6f}, {kBrute, 3, 3, 2.5f}}, 8},
+      {14, 1, 50, {{kTroll, 1, 0, 0}, {kWolf, 6, 2, 1.0f}}},
+      {14, 2, 50, {{kKnight, 3, 0, 2.5f}, {kGoblin, 8, 3, 1.0f}}, 10},
   };
   return l;
 }
@@ -123,7 +123,7 @@ LevelTable Crossing() {
   // As exported from the artist's machine: the game keeps what follows
   // "/td/data/".
   l.li = "D:/art/ramparts/td/data/levels/normal_01_03/ground.png";
-  l.budget = 250;
+  l.budget = 320;
   l.wavesTimeout = 1;
   l.writeCache = false;
   l.seed = 37;
@@ -153,21 +153,21 @@ LevelTable Crossing() {
   // Carriers, raisers and flyers: towers on the inner spots reach both roads.
   l.waves = {
       {25, 1, 10, {{kGoblin, 8, 0, 1.3f}, {kWolf, 4, 9, 0.9f}}},
-      {10, 2, 10, {{kWolf, 8, 0, 0.8f}, {kGoblin, 6, 4, 1.0f}}},
+      {10, 2, 10, {{kWolf, 5, 0, 1.2f}, {kGoblin, 5, 4, 1.2f}}},
       {10, 1, 15, {{kBeetle, 2, 0, 3.0f}, {kGoblin, 6, 2, 1.0f}}},
-      {10, 2, 15, {{kWyvern, 8, 0, 1.2f}}},
+      {10, 2, 15, {{kWyvern, 5, 0, 1.8f}}},
       {10, 1, 20, {{kBrute, 3, 0, 2.5f}, {kWolf, 6, 3, 0.8f}}},
       {10, 2, 20, {{kNecromancer, 2, 0, 4.0f}, {kGoblin, 8, 1, 0.8f}}, 4},
-      {12, 1, 25, {{kKnight, 4, 0, 2.0f}, {kShaman, 1, 4, 0}}},
-      {12, 2, 25, {{kImp, 6, 0, 1.2f}, {kBeetle, 3, 4, 2.5f}}},
-      {12, 1, 30, {{kTroll, 2, 0, 5.0f}, {kGoblin, 12, 1, 0.7f}}},
-      {12, 2, 30, {{kNecromancer, 3, 0, 3.0f}, {kKnight, 4, 2, 2.0f}}, 8},
+      {12, 1, 25, {{kKnight, 3, 0, 2.5f}, {kShaman, 1, 4, 0}}},
+      {12, 2, 25, {{kImp, 4, 0, 1.6f}, {kBeetle, 2, 4, 3.0f}}},
+      {12, 1, 30, {{kTroll, 1, 0, 0}, {kGoblin, 9, 1, 1.0f}}},
+      {12, 2, 30, {{kNecromancer, 2, 0, 4.0f}, {kKnight, 3, 2, 2.5f}}, 8},
       // Summoners, the hidden and the hiding, the ice and poison-proof kinds
       // and chargers that leave the roads.
-      {12, 1, 30, {{kSummoner, 2, 0, 5.0f}, {kWraith, 4, 2, 1.5f}, {kFrostling, 4, 4, 1.2f}}},
-      {12, 2, 30, {{kVeilcaster, 2, 0, 4.0f}, {kSlime, 6, 1, 1.0f}, {kCharger, 4, 3, 1.5f}}},
-      {14, 1, 40, {{kDragon, 2, 0, 6.0f}, {kWyvern, 8, 2, 1.0f}}},
-      {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 8, 0, 1.5f}, {kShaman, 2, 3, 4.0f}, {kWolf, 6, 8, 0.6f}}},
+      {12, 1, 30, {{kSummoner, 1, 0, 0}, {kWraith, 3, 2, 2.0f}, {kFrostling, 3, 4, 1.6f}}},
+      {12, 2, 30, {{kVeilcaster, 1, 0, 0}, {kSlime, 4, 1, 1.4f}, {kCharger, 3, 3, 2.0f}}},
+      {14, 1, 40, {{kDragon, 1, 0, 0}, {kWyvern, 4, 2, 1.8f}}},
+      {14, 2, 60, {{kGolem, 1, 6, 0}, {kKnight, 3, 0, 2.5f}, {kShaman, 1, 3, 0}, {kWolf, 3, 8, 1.2f}, {kGoblin, 5, 12, 1.2f}}},
   };
   return l;
 }
@@ -211,8 +211,8 @@ LevelTable Hardcore() {
       {8, 1, 20, {{kNecromancer, 3, 0, 3.0f}, {kBrute, 5, 1, 1.6f}}},
       {10, 1, 25, {{kTroll, 3, 0, 3.5f}, {kImp, 10, 1, 0.7f}}},
       {10, 1, 25, {{kKnight, 8, 0, 1.2f}, {kShaman, 2, 2, 5.0f}}},
-      {10, 1, 30, {{kDragon, 3, 0, 4.0f}, {kWyvern, 10, 1, 0.8f}}},
-      {12, 1, 60, {{kGolem, 2, 0, 8.0f}, {kTroll, 3, 2, 4.0f}, {kKnight, 8, 1, 1.0f}}},
+      {10, 1, 30, {{kDragon, 1, 0, 0}, {kWyvern, 6, 1, 1.4f}}},
+      {12, 1, 60, {{kTroll, 2, 0, 5.0f}, {kKnight, 5, 1, 1.6f}, {kGoblin, 4, 10, 1.2f}}},
   };
   return l;
 }
