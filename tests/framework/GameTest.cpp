@@ -38,6 +38,8 @@
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
 
+#include "support/PushedInput.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -401,23 +403,9 @@ TEST(Game, SidePanelsFillThePillarboxBarsOnlyOnTheMenusThatShowThem) {
 
 // Mouse events pushed into the game's window, as the player's would come:
 // design points turned into window points by the screen layout.
-class Pointer {
+class Pointer : public testsupport::PushedInput {
  public:
-  explicit Pointer(Game* game) : mGame(game) {
-    mId = SDL_GetWindowID(win32::WindowToSdl(game->Window()->GetHandle()));
-  }
-  void Button(bool down, float designX, float designY) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = mId;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    const auto& layout = mGame->Layout();
-    e.button.x = static_cast<int>(designX / layout.mConvertScaleX - layout.mConvertOffsetX);
-    e.button.y = static_cast<int>(designY / layout.mConvertScaleY - layout.mConvertOffsetY);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
+  explicit Pointer(Game* game) : PushedInput(game) {}
   // One notch of the wheel, towards the player when `down`.
   void Wheel(bool down) {
     SDL_Event e{};
@@ -434,21 +422,6 @@ class Pointer {
     Button(false, x, y);
     Frames(2);
   }
-  // The window's messages dispatched one per pass as the run loop does,
-  // then n frames.
-  void Frames(int n) {
-    base::Task* window = mGame->Window();
-    for (int i = 0; i < 50 && !window->IsStopRequested(); ++i) {
-      win32::MSG msg;
-      if (!win32::PeekMessageW(&msg, mGame->Window()->GetHandle(), 0, 0, win32::PM_NOREMOVE)) break;
-      window->Update(0.016f);
-    }
-    for (int i = 0; i < n; ++i) ASSERT_EQ(mGame->Frame(0.016f), OE_OK);
-  }
-
- private:
-  Game* mGame;
-  uint32_t mId = 0;
 };
 
 // The road a player takes into a level, clicked through the real input

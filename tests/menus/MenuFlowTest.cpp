@@ -27,6 +27,8 @@
 #include "Platform/win32/Win32Window.h"
 #include "support/LevelIntro.h"
 
+#include "support/PushedInput.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -108,25 +110,10 @@ Game* StartGame(const fs::path& folder) {
   return game;
 }
 
-// The player's hands: mouse and keyboard events pushed into the window,
-// design points turned into window points by the screen layout.
-class Player {
+// The player's hands, clicking with two frames between press and release.
+class Player : public testsupport::PushedInput {
  public:
-  explicit Player(Game* game) : mGame(game) {
-    mId = SDL_GetWindowID(win32::WindowToSdl(game->Window()->GetHandle()));
-  }
-  void Button(bool down, float designX, float designY) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = mId;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    const auto& layout = mGame->Layout();
-    e.button.x = static_cast<int>(designX / layout.mConvertScaleX - layout.mConvertOffsetX);
-    e.button.y = static_cast<int>(designY / layout.mConvertScaleY - layout.mConvertOffsetY);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
+  explicit Player(Game* game) : PushedInput(game) {}
   void Click(float x, float y) {
     Button(true, x, y);
     Frames(2);
@@ -138,55 +125,6 @@ class Player {
     const TDFrameEntry& frame = *button->normalFrame;
     Click(frame.x + frame.w / 2 + button->xOffset, frame.y + frame.h / 2);
   }
-  // Each character as a keyboard gives it: the key's press, the text it
-  // types, the key's release. The text's key is "a" for every character
-  // but the space; the text decides the character.
-  void Type(const std::string& utf8) {
-    for (size_t at = 0; at < utf8.size();) {
-      size_t length = 1;
-      while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
-      const bool space = utf8[at] == ' ';
-      Key(true, space ? SDLK_SPACE : SDLK_a, space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A);
-      SDL_Event e{};
-      e.type = SDL_TEXTINPUT;
-      e.text.windowID = mId;
-      std::memcpy(e.text.text, utf8.data() + at, length);
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-      Key(false, space ? SDLK_SPACE : SDLK_a, space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_A);
-      at += length;
-      Frames(1);
-    }
-  }
-  void Backspace(int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-      Key(false, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-      Frames(1);
-    }
-  }
-  void Key(bool down, SDL_Keycode sym, SDL_Scancode scancode) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = mId;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  // The window's messages dispatched as the run loop does, then n frames.
-  void Frames(int n) {
-    base::Task* window = mGame->Window();
-    for (int i = 0; i < 50 && !window->IsStopRequested(); ++i) {
-      win32::MSG msg;
-      if (!win32::PeekMessageW(&msg, mGame->Window()->GetHandle(), 0, 0, win32::PM_NOREMOVE)) break;
-      window->Update(0.016f);
-    }
-    for (int i = 0; i < n; ++i) ASSERT_EQ(mGame->Frame(0.016f), OE_OK);
-  }
-
- private:
-  Game* mGame;
-  uint32_t mId = 0;
 };
 
 template <class W>

@@ -35,6 +35,8 @@
 #include "Platform/win32/Win32Messages.h"
 #include "Platform/win32/Win32Window.h"
 
+#include "support/PushedInput.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -84,26 +86,11 @@ fs::path OwnFolder() {
   return folder;
 }
 
-// The player's hands: events pushed into the window, design points turned
-// into window points by the screen layout; the game stepped with a fixed
-// time step.
-class Player {
+// The player's hands, clicking with a frame between press and release, and
+// what a player does in a level.
+class Player : public testsupport::PushedInput {
  public:
-  Player(Game* game, TDMap* map) : mGame(game), map(map) {
-    mId = SDL_GetWindowID(win32::WindowToSdl(game->Window()->GetHandle()));
-  }
-  void Button(bool down, float designX, float designY) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = mId;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    const auto& layout = mGame->Layout();
-    e.button.x = static_cast<int>(designX / layout.mConvertScaleX - layout.mConvertOffsetX);
-    e.button.y = static_cast<int>(designY / layout.mConvertScaleY - layout.mConvertOffsetY);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
+  Player(Game* game, TDMap* map) : PushedInput(game), map(map) {}
   void Click(float x, float y) {
     Button(true, x, y);
     Frames(1);
@@ -121,44 +108,6 @@ class Player {
   }
   // A point of the level's map, where the screen shows it.
   void ClickMap(float x, float y) { Click(x * map->mapScale + map->mapOffset.x, y * map->mapScale + map->mapOffset.y); }
-  void Type(const std::string& text) {
-    for (char c : text) {
-      Key(true, SDLK_a, SDL_SCANCODE_A);
-      SDL_Event e{};
-      e.type = SDL_TEXTINPUT;
-      e.text.windowID = mId;
-      e.text.text[0] = c;
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-      Key(false, SDLK_a, SDL_SCANCODE_A);
-      Frames(1);
-    }
-  }
-  void Backspace(int times) {
-    for (int i = 0; i < times; ++i) {
-      Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-      Key(false, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
-      Frames(1);
-    }
-  }
-  void Key(bool down, SDL_Keycode sym, SDL_Scancode scancode) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = mId;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  // The window's messages dispatched as the run loop does, then n frames.
-  void Frames(int n, float step = 0.016f) {
-    base::Task* window = mGame->Window();
-    for (int i = 0; i < 50 && !window->IsStopRequested(); ++i) {
-      win32::MSG msg;
-      if (!win32::PeekMessageW(&msg, mGame->Window()->GetHandle(), 0, 0, win32::PM_NOREMOVE)) break;
-      window->Update(step);
-    }
-    for (int i = 0; i < n; ++i) ASSERT_EQ(mGame->Frame(step), OE_OK);
-  }
 
   // The ring of the spot or tower at the map point, opened and answered by
   // its item of that value; false when no ring opened or no item matched.
@@ -185,10 +134,6 @@ class Player {
   }
 
   TDMap* map;
-
- private:
-  Game* mGame;
-  uint32_t mId = 0;
 };
 
 template <class W>
