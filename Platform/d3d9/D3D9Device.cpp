@@ -338,6 +338,9 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
       const int pitch = mRenderTarget->PitchPixels();
       for (int y = y0; y < y1; ++y) std::fill(px + static_cast<size_t>(y) * pitch + x0, px + static_cast<size_t>(y) * pitch + x1, color);
     }
+    // A clear of the target alone leaves the depth buffer untouched: no walk
+    // over its pixels.
+    if (!(flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return;
     const int dx1 = std::min(x1, mDepthWidth), dy1 = std::min(y1, mDepthHeight);
     for (int y = y0; y < dy1; ++y) {
       for (int x = x0; x < dx1; ++x) {

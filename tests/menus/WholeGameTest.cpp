@@ -1,39 +1,47 @@
 // The demo episode played from the splash by a player's pushed mouse and
 // keyboard events: a new profile typed, the first level with its lessons
-// followed as they ask and played out, a step bought in the shop; then the
-// profiles file as the next start reads it.
+// followed as they ask, a step bought in the shop, every normal level won
+// with all its stars from the level select's plates, which opens the
+// hardcore door, and the hardcore level won; then the profiles file as the
+// next start reads it. In the levels the player builds through the ring
+// menus, raises the towers there, takes the gems offer, casts the spells
+// and plays at double speed.
 #include "App/Game.h"
 #include "App/GameWindow.h"
-#include "Content/LocalStrings.h"
+#include "Battle/TDSpecialList.h"
+#include "Battle/TDTower.h"
+#include "Battle/TDTowerSpecial.h"
+#include "Battle/TDUnit.h"
+#include "Battle/TDWaveManager.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TDButtonFrame.h"
 #include "Content/TDFrameEntry.h"
 #include "Content/UpgradeTable.h"
-#include "Battle/TDSpecialList.h"
-#include "Battle/TDTowerSpecial.h"
-#include "Battle/TDTower.h"
-#include "Battle/TDUnit.h"
-#include "Battle/TDWaveManager.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDButtonOver.h"
 #include "Hud/HUDSpellButton.h"
 #include "Hud/RadialMenu.h"
 #include "Level/LevelPurse.h"
+#include "Level/MapGraph.h"
 #include "Level/SpotSpriteSet.h"
+#include "Level/TDLink.h"
 #include "Level/TDMap.h"
+#include "Level/TDPoint.h"
+#include "Level/TDProto.h"
+#include "Level/TDProtoTable.h"
 #include "Level/TDSpot.h"
+#include "Level/UnlockTable.h"
 #include "Screens/HUDEpisodeSelectIOS.h"
 #include "Screens/HUDLevelSelect.h"
 #include "Screens/HUDMainMenu.h"
+#include "Screens/HUDModalDialog.h"
 #include "Screens/HUDModalInput.h"
 #include "Screens/HUDProfiles.h"
 #include "Screens/HUDShopWindow.h"
 #include "Screens/LevelPlate.h"
 #include "Screens/ShopItemPlate.h"
-
-#include "Ostrane/Framework/GameWindow.h"
-#include "Platform/win32/Win32Messages.h"
-#include "Platform/win32/Win32Window.h"
+#include "Screens/Tutorial/TDTutorial.h"
+#include "Screens/Tutorial/TutorialButton.h"
 
 #include "support/PushedInput.h"
 
@@ -42,14 +50,15 @@
 
 #include <unistd.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <vector>
 
 app::Application* CreateApplication() { return new Game(); }
 
@@ -86,55 +95,9 @@ fs::path OwnFolder() {
   return folder;
 }
 
-// The player's hands, clicking with a frame between press and release, and
-// what a player does in a level.
-class Player : public testsupport::PushedInput {
- public:
-  Player(Game* game, TDMap* map) : PushedInput(game), map(map) {}
-  void Click(float x, float y) {
-    Button(true, x, y);
-    Frames(1);
-    Button(false, x, y);
-    Frames(1);
-  }
-  void Click(const HUDButtonOver* button) {
-    ASSERT_NE(button, nullptr);
-    const TDFrameEntry& frame = *button->normalFrame;
-    Click(frame.x + frame.w / 2 + button->xOffset, frame.y + frame.h / 2);
-  }
-  void Click(const TDButtonFrame* button) {
-    ASSERT_NE(button, nullptr);
-    Click(button->x + button->w / 2, button->y + button->h / 2);
-  }
-  // A point of the level's map, where the screen shows it.
-  void ClickMap(float x, float y) { Click(x * map->mapScale + map->mapOffset.x, y * map->mapScale + map->mapOffset.y); }
-
-  // The ring of the spot or tower at the map point, opened and answered by
-  // its item of that value; false when no ring opened or no item matched.
-  bool Ring(float x, float y, int value) {
-    if (map->contextMenu) Frames(15);
-    ClickMap(x, y);
-    if (!map->contextMenu) return false;
-    for (int i = 0; i < 30 && map->contextMenu && map->contextMenu->state != RadialMenu::Open; ++i) Frames(1);
-    if (!map->contextMenu || map->contextMenu->state != RadialMenu::Open) return false;
-    for (const RadialMenuItem* item : map->contextMenu->items) {
-      if (item->value != value) continue;
-      float ix = 0, iy = 0;
-      map->contextMenu->itemCentre(*item, 1.0f, ix, iy);
-      Click(ix, iy);
-      return true;
-    }
-    ClickMap(x, y); // closes it
-    return false;
-  }
-
-  // The unlock message answered "ok" by "ok".
-  void AcknowledgeIntro() {
-    for (int i = 0; i < 50 && map->gameState == 11; ++i) Click(512, 564);
-  }
-
-  TDMap* map;
-};
+// A frame of the run loop; at double speed a level step of 1/15 s, which
+// the builder's towers still hold every road with.
+const float kStep = 1.0f / 30.0f;
 
 template <class W>
 W* Top(TDMap* map) {
@@ -149,59 +112,285 @@ HUDButtonOver* ButtonOf(const std::vector<HUDButtonOver*>& buttons, const wchar_
   return nullptr;
 }
 
-// The free plain spots of the level, as map points.
-std::vector<std::pair<float, float>> FreeSpots(TDMap* map) {
-  std::vector<std::pair<float, float>> spots;
-  for (TDFrameEntry* frame : map->spotSprites->spotFrames) {
-    const TDSpot* spot = SpotSpriteSet::spotOf(frame);
-    if (spot->free && frame->visible) spots.emplace_back(spot->x, spot->y);
+// The player's hands, clicking with a frame between press and release, and
+// what a player does on the screens and in a level.
+class Player : public testsupport::PushedInput {
+ public:
+  Player(Game* game, TDMap* map) : PushedInput(game), map(map) {}
+  void Click(float x, float y) {
+    Button(true, x, y);
+    Frames(1, kStep);
+    Button(false, x, y);
+    Frames(1, kStep);
   }
-  return spots;
+  void Click(const HUDButtonOver* button) {
+    ASSERT_NE(button, nullptr);
+    const TDFrameEntry& frame = *button->normalFrame;
+    Click(frame.x + frame.w / 2 + button->xOffset, frame.y + frame.h / 2);
+  }
+  void Click(const TDButtonFrame* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->visible) << std::string(button->name.begin(), button->name.end());
+    Click(button->x + button->w / 2, button->y + button->h / 2);
+  }
+  // A button of the top window by its name.
+  void Click(const wchar_t* name) {
+    HUDWindow* top = map->hud->topWindow();
+    ASSERT_NE(top, nullptr);
+    Click(top->findButton(name));
+  }
+  // A point of the level's map, where the screen shows it.
+  void ClickMap(float x, float y) { Click(x * map->mapScale + map->mapOffset.x, y * map->mapScale + map->mapOffset.y); }
+
+  // The level select's plate of the level, and the level it starts, past
+  // its unlock message.
+  void StartLevelFromPlate(int level) {
+    ASSERT_EQ(map->gameState, 6);
+    auto* select = Top<HUDLevelSelect>(map);
+    ASSERT_NE(select, nullptr);
+    ASSERT_LT(static_cast<size_t>(level), select->plates.size());
+    const LevelPlate& plate = *select->plates[static_cast<size_t>(level)];
+    Click(plate.x + plate.width / 2, plate.y + plate.height / 2);
+    AcknowledgeIntro();
+    ASSERT_EQ(map->gameState, 0);
+    ASSERT_EQ(map->level, level);
+  }
+
+  // The ring of the spot or tower at the map point, opened and answered by
+  // its item of that value; false when no ring opened or no item matched.
+  bool Ring(float x, float y, int value) {
+    if (map->contextMenu) Frames(15, kStep);
+    ClickMap(x, y);
+    if (!map->contextMenu) return false;
+    for (int i = 0; i < 30 && map->contextMenu && map->contextMenu->state != RadialMenu::Open; ++i) Frames(1, kStep);
+    if (!map->contextMenu || map->contextMenu->state != RadialMenu::Open) return false;
+    for (const RadialMenuItem* item : map->contextMenu->items) {
+      if (item->value != value) continue;
+      float ix = 0, iy = 0;
+      map->contextMenu->itemCentre(*item, 1.0f, ix, iy);
+      Click(ix, iy);
+      return true;
+    }
+    ClickMap(x, y); // closes it
+    return false;
+  }
+
+  // The gems-for-money offer a short purse raised, taken.
+  void TakeOffer() {
+    if (map->gameState != 21) return;
+    auto* offer = Top<HUDModalDialog>(map);
+    ASSERT_NE(offer, nullptr);
+    Click(offer->okButton());
+    ASSERT_EQ(map->gameState, 0);
+  }
+
+  // The unlock message answered "ok" by "ok".
+  void AcknowledgeIntro() {
+    for (int i = 0; i < 50 && map->gameState == 11; ++i) Click(512, 564);
+  }
+
+  TDMap* map;
+};
+
+// Whether the tutorial's skip button, while it shows, lies within `reach`
+// of the map point: a player does not click through it.
+bool UnderSkip(const TDMap* map, float mapX, float mapY, float reach) {
+  const TDTutorial* tutorial = TDTutorial::existing();
+  if (!tutorial || !tutorial->skipShown || !tutorial->skip()) return false;
+  const float x = mapX * map->mapScale + map->mapOffset.x, y = mapY * map->mapScale + map->mapOffset.y;
+  for (int i = 0; i <= 16; ++i) {
+    const float r = i == 16 ? 0.0f : reach, a = static_cast<float>(i) * 3.14159f / 8.0f;
+    if (tutorial->skip()->hitTest(x + r * std::cos(a), y + r * std::sin(a))) return true;
+  }
+  return false;
 }
 
-// A player's plan: the roads learnt from where units walk, the free spots
-// beside them built with the cheapest tower, the towers raised while the
-// money lasts, gems picked up, at double speed until the level ends. The
-// result's state: 1 won, 2 lost.
-int PlayOut(Player& player, TDMap* map, int maxFrames) {
-  std::vector<std::pair<float, float>> walked;
-  auto traffic = [&walked](const std::pair<float, float>& spot) {
-    int n = 0;
-    for (const auto& [x, y] : walked) n += std::hypot(x - spot.first, y - spot.second) < 140.0f;
-    return n;
-  };
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    if (map->gameState == 1 || map->gameState == 2) return map->gameState;
-    const TDButtonFrame* speed = map->hud->findButton(L"speed_btn");
-    if (map->gameSpeed != 2.0f && speed && speed->visible) player.Click(speed);
-    if (map->droppedGems && !map->droppedGems->specials.empty()) {
-      const TDTowerSpecial& gem = *map->droppedGems->specials.front();
-      player.ClickMap(gem.x, gem.y);
+// ---- the builder's plan: what a player who knows the towers builds
+
+// How far a map point lies from the nearest point of the road's curves.
+float RoadDistance(const TDMap* map, float px, float py) {
+  float best = std::numeric_limits<float>::max();
+  for (const TDLink* link : map->links) {
+    const TDPoint* a = findPointById(map->points, link->sid);
+    const TDPoint* b = findPointById(map->points, link->eid);
+    if (!a || !b) continue;
+    for (int i = 0; i <= 24; ++i) {
+      const float t = static_cast<float>(i) / 24.0f, u = 1.0f - t;
+      const float x = u * u * a->x + 2.0f * u * t * link->anchor_x + t * t * b->x;
+      const float y = u * u * a->y + 2.0f * u * t * link->anchor_y + t * t * b->y;
+      best = std::min(best, std::hypot(x - px, y - py));
     }
-    if (frame % 10 == 0 && walked.size() < 400) {
-      std::vector<TDUnit*> units;
-      map->waveManager->unitsInCircle(512, 384, 2000, units);
-      for (const TDUnit* unit : units) walked.emplace_back(unit->x, unit->y);
+  }
+  return best;
+}
+
+float CentreX(const TDFrameEntry* f) { return f->x + f->w / 2.0f; }
+float CentreY(const TDFrameEntry* f) { return f->y + f->h / 2.0f; }
+
+// The free empty spot nearest the road, if it lies within a tower's reach.
+const TDFrameEntry* SpotToBuild(const TDMap* map) {
+  const TDFrameEntry* best = nullptr;
+  float bestDistance = 130.0f;
+  for (const TDFrameEntry* frame : map->spotSprites->spotFrames) {
+    const TDSpot* spot = SpotSpriteSet::spotOf(frame);
+    if (!spot || !spot->free || !frame->visible || UnderSkip(map, CentreX(frame), CentreY(frame), 110.0f)) continue;
+    const float d = RoadDistance(map, CentreX(frame), CentreY(frame));
+    if (d < bestDistance) best = frame, bestDistance = d;
+  }
+  return best;
+}
+
+bool Offered(const TDMap* map, int id) {
+  return map->unlocks->isAvailableInLevel(id, LevelPlace{map->episode, map->level, map->mode});
+}
+
+// The gems the player keeps for the shop: the lessons' five.
+const int kShopGems = 5;
+
+// What a price asks is there, in money or, through the offer, in the gems
+// beyond those kept for the shop.
+bool Affordable(const TDMap* map, float price) {
+  return price <= static_cast<float>(map->purse->money) || gemsForPrice(price) + kShopGems <= map->purse->gems;
+}
+
+// The fighting towers the level offers, strongest (damage per second) first.
+std::vector<const TDProto*> FightingFamilies(const TDMap* map) {
+  std::vector<const TDProto*> out;
+  for (const auto& record : map->protoTable->records) {
+    if (record->type == 1 && record->parent == -1 && record->levelid == 0 && record->strength > 0.0f &&
+        record->cooldown > 0.0f && Offered(map, record->id)) {
+      out.push_back(record.get());
     }
-    if (frame % 40 == 0 && !walked.empty()) {
-      std::vector<std::pair<float, float>> spots = FreeSpots(map);
-      std::sort(spots.begin(), spots.end(), [&](const auto& a, const auto& b) { return traffic(a) > traffic(b); });
-      for (const auto& spot : spots) {
-        if (traffic(spot) == 0 || map->purse->money < 70) break;
-        player.Ring(spot.first, spot.second, 20000);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const TDProto* a, const TDProto* b) {
+    return a->strength / a->cooldown > b->strength / b->cooldown;
+  });
+  return out;
+}
+
+// A ring to open and the item to press in it.
+struct Move {
+  float x = 0.0f, y = 0.0f;
+  int value = 0;
+  bool valid = false;
+};
+
+// The builder's next move: the free spot nearest the road gets the
+// strongest tower that can be paid (every other one able to shoot flyers);
+// once no spot is left, the tower whose next step is cheapest takes it: its
+// level-up while it has some, then its strongest next tier.
+Move NextMove(const TDMap* map) {
+  Move move;
+  if (const TDFrameEntry* spot = SpotToBuild(map)) {
+    const long air = std::count_if(map->towers.begin(), map->towers.end(),
+                                   [](const TDTower* t) { return t->tierProto()->air; });
+    const bool wantAir = 2 * air < static_cast<long>(map->towers.size());
+    for (const TDProto* family : FightingFamilies(map)) {
+      if (wantAir && !family->air) continue;
+      if (!Affordable(map, map->towerPrice(*family))) continue;
+      move = {CentreX(spot), CentreY(spot), family->id, true};
+      break;
+    }
+    return move;
+  }
+  float cheapest = std::numeric_limits<float>::max();
+  for (const TDTower* tower : map->towers) {
+    const TDProto* base = tower->baseProto;
+    if (!base || UnderSkip(map, tower->x, tower->y, 110.0f)) continue;
+    if (tower->levelInTier < base->tierUpdates) {
+      if (tower->tierProto()->tierCost < cheapest) {
+        cheapest = tower->tierProto()->tierCost;
+        move = {tower->x, tower->y, 1, true};
       }
-      // One tower raised a time, in turn.
-      if (!map->towers.empty() && map->purse->money >= 110) {
-        const TDTower& tower = *map->towers[(frame / 40) % map->towers.size()];
-        player.Ring(tower.x, tower.y, 1);
-      }
+      continue;
     }
-    player.Frames(1, 0.05f);
+    const TDProto* next = nullptr;
+    for (const auto& tier : base->tiers) {
+      if (tier->levelid <= tower->tierLevel || tier->require != tower->tierLevel || !Offered(map, tier->id)) continue;
+      if (!next || tier->strength > next->strength) next = tier.get();
+    }
+    if (next && map->towerPrice(*next) < cheapest) {
+      cheapest = map->towerPrice(*next);
+      move = {tower->x, tower->y, next->levelid, true};
+    }
+  }
+  if (!Affordable(map, cheapest)) move.valid = false;
+  return move;
+}
+
+// The walking unit furthest along its road, on the screen; null for none.
+const TDUnit* LeadingUnit(const TDMap* map) {
+  const TDUnit* lead = nullptr;
+  for (const TDUnit* unit : map->waveManager->units) {
+    if (unit->state != TDUnit::Walking || unit->x < 20.0f || unit->x > 1004.0f || unit->y < 20.0f || unit->y > 740.0f) {
+      continue;
+    }
+    if (!lead || unit->pathIndex > lead->pathIndex ||
+        (unit->pathIndex == lead->pathIndex && unit->progress > lead->progress)) {
+      lead = unit;
+    }
+  }
+  return lead;
+}
+
+// Every spell that is ready, cast on the unit furthest along (the towers'
+// boost on its button alone).
+void CastReadySpells(Player& player, TDMap* map) {
+  for (const HUDSpellButton* spell : map->hud->spellButtons()) {
+    if (spell->coolingDown() || map->gameState != 0) continue;
+    const TDUnit* lead = LeadingUnit(map);
+    if (spell->spellId != 4 && (!lead || UnderSkip(map, lead->x, lead->y, 0.0f))) continue;
+    if (spell->spellId == 4 && map->towers.empty()) continue;
+    player.Click(spell->centreX, spell->centreY);
+    if (spell->spellId != 4 && map->selectedSpell) player.ClickMap(lead->x, lead->y);
+  }
+}
+
+// The level played at double speed with the builder's plan, spells cast as
+// they are ready, every dropped gem picked up, until it ends or `until`
+// holds. The state it stopped in.
+template <class Until>
+int PlayOut(Player& player, TDMap* map, Until until, bool spells = true) {
+  for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+    if (map->gameState == 1 || map->gameState == 2 || until()) break;
+    player.TakeOffer();
+    if (map->gameState == 0) {
+      const TDButtonFrame* speed = map->hud->findButton(L"speed_btn");
+      if (map->gameSpeed != 2.0f && speed && speed->visible) player.Click(speed);
+      if (map->droppedGems && !map->droppedGems->specials.empty()) {
+        const TDTowerSpecial& gem = *map->droppedGems->specials.front();
+        if (gem.state == TDTowerSpecial::Waiting && !UnderSkip(map, gem.x, gem.y, 0.0f)) player.ClickMap(gem.x, gem.y);
+      }
+      if (frame % 4 == 0) {
+        const Move move = NextMove(map);
+        if (move.valid) player.Ring(move.x, move.y, move.value);
+        player.TakeOffer();
+      }
+      if (spells && frame % 8 == 2 && map->gameSpeed != 0.0f) CastReadySpells(player, map);
+    }
+    player.Frames(1, kStep);
   }
   return map->gameState;
 }
 
-TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProfile) {
+int PlayOut(Player& player, TDMap* map) {
+  return PlayOut(player, map, [] { return false; });
+}
+
+// The stars the profile holds for a level of the first episode.
+int StoredStars(TDMap* map, int level, int mode) { return map->progress->getLevelResult(0, level, mode)->stars; }
+
+const tinyxml2::XMLElement* StoredLevel(const tinyxml2::XMLElement* profile, int n, int mode) {
+  const tinyxml2::XMLElement* level = profile->FirstChildElement("levels")->FirstChildElement("level");
+  while (level && !(level->IntAttribute("n", -1) == n && level->IntAttribute("mode", -1) == mode &&
+                    level->IntAttribute("episode", -1) == 0)) {
+    level = level->NextSiblingElement("level");
+  }
+  return level;
+}
+
+TEST(WholeGame, ANewProfileWinsTheEpisodeWithItsLessonsTheShopAndTheHardcoreLevel) {
+  const auto began = std::chrono::steady_clock::now();
   const fs::path folder = OwnFolder();
   auto* game = new Game(); // lives to the end of the program, as the singletons expect
   game->SetArguments({L"--data_path", (folder / "game").wstring()});
@@ -210,6 +399,11 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
   TDMap* map = Game::getMap();
   ASSERT_NE(map, nullptr);
   Player player(game, map);
+  auto seconds = [&began] {
+    return std::to_string(
+               std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count()) +
+           " s";
+  };
 
   // The splash, the main menu, the profiles: a new profile typed.
   player.Frames(3);
@@ -236,13 +430,8 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
   player.Click(Top<HUDEpisodeSelectIOS>(map)->findButton(L"play"));
   ASSERT_EQ(map->gameState, 6);
   player.Frames(20);
-  {
-    const LevelPlate& first = *Top<HUDLevelSelect>(map)->plates[0];
-    player.Click(first.x + first.width / 2, first.y + first.height / 2);
-  }
-  player.AcknowledgeIntro();
-  ASSERT_EQ(map->gameState, 0);
-  ASSERT_EQ(map->level, 0);
+  EXPECT_FALSE(Top<HUDLevelSelect>(map)->findButton(L"unlocked_d")->visible) << "no stars yet";
+  player.StartLevelFromPlate(0);
 
   // The first lesson: paused, only the marked spot answers; its tower,
   // then "play".
@@ -250,12 +439,15 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
   ASSERT_TRUE(player.Ring(896, 563, 10000));
   ASSERT_EQ(map->towers.size(), 1u);
   player.Frames(15);
-  player.Click(886, 36);
+  player.Click(map->hud->findButton(L"play_btn"));
   EXPECT_EQ(map->gameSpeed, 1.0f);
 
-  // The second lesson at the first wave's second unit: paused; a spell
-  // cast on the road, then the gem it lets drop picked up.
-  for (int i = 0; i < 3000 && map->gameSpeed != 0.0f; ++i) player.Frames(1, 0.05f);
+  // Built up until the second lesson stops the level at the first wave's
+  // second unit; there a spell is cast on the road, and the gem it lets
+  // drop picked up.
+  PlayOut(
+      player, map, [map] { return map->gameSpeed == 0.0f && map->progress->getTutorialStepState(3) == 1; }, false);
+  ASSERT_EQ(map->gameState, 0);
   ASSERT_EQ(map->gameSpeed, 0.0f) << "paused for the spell";
   ASSERT_FALSE(map->hud->spellButtons().empty());
   {
@@ -268,27 +460,17 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
     player.ClickMap(units.front()->x, units.front()->y);
   }
   EXPECT_NE(map->gameSpeed, 0.0f);
-  for (int i = 0; i < 2000 && !(map->droppedGems && !map->droppedGems->specials.empty()); ++i) {
-    player.Frames(1, 0.05f);
-  }
-  ASSERT_TRUE(map->droppedGems && !map->droppedGems->specials.empty()) << "the next kill drops a gem";
-  const int gemsBefore = map->purse->gems;
-  player.ClickMap(map->droppedGems->specials.front()->x, map->droppedGems->specials.front()->y);
-  player.Frames(60);
-  EXPECT_GT(map->purse->gems, gemsBefore);
+  PlayOut(player, map, [map] { return map->progress->getTutorialStepState(4) == 2; });
+  EXPECT_EQ(map->progress->getTutorialStepState(4), 2) << "the gem the lesson drops, picked up";
 
-  // Played out to its end with the plan.
-  const int end = PlayOut(player, map, 8000);
-  ASSERT_TRUE(end == 1 || end == 2) << end;
+  // Won with every life kept.
+  ASSERT_EQ(PlayOut(player, map), 1) << seconds();
+  EXPECT_EQ(StoredStars(map, 0, 0), 3);
   player.Frames(30);
-  if (end == 1) {
-    player.Click(659, 597); // "done": the shop
-  } else {
-    player.Click(512, 597); // "levels", then the select's "upgrade"
-    ASSERT_EQ(map->gameState, 6);
-    player.Frames(20);
-    player.Click(Top<HUDLevelSelect>(map)->findButton(L"upgrade"));
-  }
+
+  // "Continue": the shop, where the lessons' gems buy the first plate's
+  // step; "return" goes on to the next level.
+  player.Click(L"done");
   ASSERT_EQ(map->gameState, 8);
   auto* shop = Top<HUDShopWindow>(map);
   ASSERT_NE(shop, nullptr);
@@ -298,6 +480,54 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
   player.Click(730, 230);
   EXPECT_EQ(map->progress->getUpgradeLevel(upgrade.id), 0);
   EXPECT_EQ(map->purse->gems, gems - upgrade.steps[0]->cost_r);
+  player.Click(L"return_ac");
+  player.AcknowledgeIntro();
+  ASSERT_EQ(map->gameState, 0);
+  ASSERT_EQ(map->level, 1);
+
+  // The second level, then the third from its plate ("levels" leads to
+  // the select; six stars keep the hardcore door shut); each level the
+  // builder left short of three stars is played again from its plate.
+  ASSERT_EQ(PlayOut(player, map), 1) << seconds();
+  player.Frames(30);
+  player.Click(L"menu");
+  player.Frames(20);
+  EXPECT_EQ(map->isHardcoreUnlocked(0), map->progress->countStars(0) >= 9);
+  EXPECT_NE(Top<HUDLevelSelect>(map)->findButton(L"locked_d")->visible, map->isHardcoreUnlocked(0));
+  player.StartLevelFromPlate(2);
+  ASSERT_EQ(PlayOut(player, map), 1) << seconds();
+  EXPECT_TRUE(std::any_of(map->towers.begin(), map->towers.end(),
+                          [](const TDTower* t) { return t->tierLevel > 0 || t->levelInTier > 0; }))
+      << "towers raised through their rings";
+  player.Frames(30);
+  player.Click(L"menu");
+  player.Frames(20);
+  for (int level = 0; level < 3; ++level) {
+    for (int again = 0; again < 2 && StoredStars(map, level, 0) < 3; ++again) {
+      player.StartLevelFromPlate(level);
+      ASSERT_EQ(PlayOut(player, map), 1) << seconds();
+      player.Frames(30);
+      player.Click(L"menu");
+      player.Frames(20);
+    }
+    EXPECT_EQ(StoredStars(map, level, 0), 3) << "level " << level;
+  }
+
+  // Nine stars open the hardcore door; its first visit describes the mode.
+  ASSERT_EQ(map->gameState, 6);
+  ASSERT_TRUE(map->isHardcoreUnlocked(0));
+  EXPECT_FALSE(Top<HUDLevelSelect>(map)->findButton(L"locked_d")->visible);
+  player.Click(L"unlocked_d");
+  ASSERT_EQ(map->mode, 3);
+  player.Frames(5);
+  ASSERT_EQ(map->gameState, 16) << "the hardcore description";
+  player.Click(Top<HUDModalMessage>(map)->okButton());
+  ASSERT_EQ(map->gameState, 6);
+  player.StartLevelFromPlate(0);
+  EXPECT_EQ(map->maxLives, 1.0f);
+  EXPECT_EQ(PlayOut(player, map), 1) << seconds();
+  const int hardcoreStars = StoredStars(map, 0, 3);
+  player.Frames(30);
 
   // What the next start reads.
   tinyxml2::XMLDocument stored;
@@ -318,10 +548,19 @@ TEST(WholeGame, ANewProfileTheFirstLevelsLessonsPlayedOutTheShopAndTheStoredProf
     if (u->IntAttribute("id") == upgrade.id) bought = u->IntAttribute("level") == 0;
   }
   EXPECT_TRUE(bought);
-  const tinyxml2::XMLElement* first = mira->FirstChildElement("levels")->FirstChildElement("level");
-  while (first && first->IntAttribute("n", -1) != 0) first = first->NextSiblingElement("level");
-  ASSERT_NE(first, nullptr);
-  EXPECT_GT(first->IntAttribute("kills"), 0) << "the first level's result";
+  struct StoredResult {
+    int n, mode, stars;
+  };
+  for (const StoredResult& want : {StoredResult{0, 0, 3}, StoredResult{1, 0, 3}, StoredResult{2, 0, 3},
+                                   StoredResult{0, 3, hardcoreStars}}) {
+    SCOPED_TRACE("level " + std::to_string(want.n) + " mode " + std::to_string(want.mode));
+    const tinyxml2::XMLElement* level = StoredLevel(mira, want.n, want.mode);
+    ASSERT_NE(level, nullptr);
+    EXPECT_GT(level->IntAttribute("kills"), 0);
+    EXPECT_GT(level->IntAttribute("high"), 0);
+    EXPECT_EQ(level->IntAttribute("stars"), want.stars);
+  }
+  EXPECT_GE(hardcoreStars, 1) << "the hardcore level won";
 }
 
 } // namespace
