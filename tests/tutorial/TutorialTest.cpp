@@ -14,6 +14,7 @@
 #include "Screens/HUDConfirmTutorialCancelDialog.h"
 #include "Screens/Tutorial/TDTutorial.h"
 #include "Screens/Tutorial/TutorialButton.h"
+#include "support/LevelIntro.h"
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/Profiles.h"
@@ -545,6 +546,25 @@ TEST_F(GeneratedTutorial, TeachesTheFirstLevelWithPicturesTextsAndTheSkipButton)
   EXPECT_EQ(map->hud->interfaceBlock, 0);
   EXPECT_EQ(map->tutorialSpot, -1);
   EXPECT_EQ(gLog.find(L"no picture and no text"), std::wstring::npos) << gLog;
+}
+
+// The first level opens its unlock message before its first lesson pauses
+// it: the message's "ok" must not start the level under the lesson.
+TEST_F(GeneratedTutorial, ClosingTheUnlockMessageKeepsALessonsPause) {
+  struct Case {
+    int level;
+    bool skipped;  // the tutorial switched off before the start
+    float speed;   // after the message's last "ok"
+  };
+  const std::vector<Case> cases = {{0, false, 0.0f}, {1, false, 1.0f}, {0, true, 1.0f}};
+  for (const Case& c : cases) {
+    if (c.skipped) Tutorial()->stop();
+    StartLevel(0, c.level);
+    ASSERT_EQ(map->gameState, 11) << "level " << c.level << " introduces towers";
+    EXPECT_GT(testsupport::acknowledgeLevelIntro(*map), 0);
+    ASSERT_EQ(map->gameState, 0);
+    EXPECT_EQ(map->gameSpeed, c.speed) << "level " << c.level << (c.skipped ? " without the tutorial" : "");
+  }
 }
 
 } // namespace
