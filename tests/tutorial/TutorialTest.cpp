@@ -363,6 +363,8 @@ TEST_F(TutorialTest, SkipAsksFirstTheReleaseStopsThereAndConfirmingSwitchesTheTu
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
   map->hud->pushWindow(new ReleaseLog(&released));
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  // The end took the first lesson away; a step that reacts anywhere shows.
+  Event(L"game_play");
   ASSERT_TRUE(Tutorial()->skipShown);
   ASSERT_NE(Tutorial()->skip(), nullptr);
 
@@ -411,6 +413,25 @@ TEST_F(TutorialTest, SkipAsksFirstTheReleaseStopsThereAndConfirmingSwitchesTheTu
   EXPECT_NE(ProfilesFile().find("avail=\"0\""), std::string::npos) << ProfilesFile();
   Event(L"tower_select");
   EXPECT_EQ(State(1), 0);
+}
+
+TEST_F(TutorialTest, ALevelsEndTakesItsLessonOffTheResultWindow) {
+  for (const bool won : {true, false}) {
+    StartLevel(0, 0);
+    ASSERT_EQ(State(0), 1);
+    ASSERT_TRUE(Tutorial()->skipShown);
+    if (won) {
+      map->onLevelWon();
+    } else {
+      map->onLevelLost();
+    }
+    ASSERT_EQ(map->gameState, won ? 1 : 2);
+    EXPECT_EQ(Shown(), 0u) << (won ? "won" : "lost");
+    EXPECT_FALSE(Tutorial()->skipShown);
+    EXPECT_EQ(Tutorial()->pictureLayer()->GetParent(), nullptr);
+    EXPECT_EQ(Tutorial()->skip()->GetParent(), nullptr);
+    EXPECT_EQ(State(0), 1) << "hidden, not completed";
+  }
 }
 
 TEST_F(TutorialTest, TheSkipDialogCancelsOnAnyReleaseWhenItHasNoButtons) {
