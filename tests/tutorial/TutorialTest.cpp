@@ -5,9 +5,12 @@
 #include "hud/HudFixture.h"
 
 #include "App/GameWindow.h"
+#include "Content/LocalStrings.h"
 #include "Content/PlayerProgress.h"
+#include "Content/TDFrameEntry.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
+#include "Hud/WaveHints.h"
 #include "Level/LevelPurse.h"
 #include "Level/TDMap.h"
 #include "Level/TutorialEvents.h"
@@ -18,6 +21,9 @@
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/Profiles.h"
+#include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
 
@@ -25,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -585,6 +592,50 @@ TEST_F(GeneratedTutorial, ClosingTheUnlockMessageKeepsALessonsPause) {
     EXPECT_GT(testsupport::acknowledgeLevelIntro(*map), 0);
     ASSERT_EQ(map->gameState, 0);
     EXPECT_EQ(map->gameSpeed, c.speed) << "level " << c.level << (c.skipped ? " without the tutorial" : "");
+  }
+}
+
+// The first level's countdown beside its wave hint stays in sight under
+// every lesson of that level.
+TEST_F(GeneratedTutorial, TheLessonsLeaveTheFirstWavesCountdownInSight) {
+  StartLevel(0, 0);
+  testsupport::acknowledgeLevelIntro(*map);
+  map->update(0.02f);
+  ASSERT_FALSE(map->waveHints->empty());
+  const TDFrameEntry& hint = *map->waveHints->hints.front();
+  ASSERT_LE(hint.x, 600.0f) << "a left-half hint: its text runs to the right";
+  // The board had no renderer to load its fonts with: the test's own.
+  resource::ResourceHandle<render::BMFont> font =
+      resource::ResourceManager::Instance()->Get<render::BMFont>(L"td/data/fonts/main_42_3");
+  ASSERT_TRUE(font);
+  font->mRender = &render;
+  if (!font->IsLoaded()) font->Load();
+  ASSERT_TRUE(font->IsLoaded());
+  const std::wstring widest = LocalStrings::Instance()->get(L"game_nextwave") + L"88";
+  float width = 0.0f, height = 0.0f;
+  {
+    auto measure = font->MakeTextParam(widest);
+    measure->mOutWidth = &width;
+    measure->mOutHeight = &height;
+  }
+  ASSERT_GT(width, 0.0f);
+  const float textLeft = hint.x + hint.w / 2.0f + 32.0f;
+  const float textRight = textLeft + width;
+  const float textTop = hint.y - height / 2.0f, textBottom = hint.y + height / 2.0f;
+
+  for (const wchar_t* event : {L"", L"tower_select", L"tower_built", L"game_play", L"wave_1_spawned_2",
+                               L"spell_casted", L"gem_collected"}) {
+    if (*event) Event(event);
+    for (const layer::ImageLayer* image : Tutorial()->pictures()) {
+      const math::Point3& at = image->GetPosition();
+      const float w = static_cast<float>(image->GetImage()->Width());
+      const float h = static_cast<float>(image->GetImage()->Height());
+      const bool apart = at.x >= textRight || at.x + w <= textLeft || at.y >= textBottom || at.y + h <= textTop;
+      EXPECT_TRUE(apart) << "after '" << std::string(event, event + std::wcslen(event)) << "' a picture at " << at.x
+                         << "," << at.y << " covers the countdown " << textLeft << ".." << textRight;
+    }
+    const layer::Layer* skip = Tutorial()->skip();
+    EXPECT_TRUE(skip->GetPosition().x - 63.0f >= textRight || skip->GetPosition().y - 24.0f >= textBottom);
   }
 }
 
