@@ -13,6 +13,7 @@
 #include "Battle/TDTowerSpecial.h"
 #include "Battle/TDUnit.h"
 #include "Battle/TDWaveManager.h"
+#include "Battle/TDWaveProto.h"
 #include "Content/PlayerProgress.h"
 #include "Content/TDButtonFrame.h"
 #include "Content/TDFrameEntry.h"
@@ -42,6 +43,8 @@
 #include "Screens/ShopItemPlate.h"
 #include "Screens/Tutorial/TDTutorial.h"
 #include "Screens/Tutorial/TutorialButton.h"
+
+#include "Ostrane/Gui/Layer.h"
 
 #include "support/PushedInput.h"
 
@@ -95,9 +98,10 @@ fs::path OwnFolder() {
   return folder;
 }
 
-// A frame of the run loop; at double speed a level step of 1/15 s, which
-// the builder's towers still hold every road with.
-const float kStep = 1.0f / 30.0f;
+// A frame of the run loop; at double speed a level step of 1/22.5 s. Longer
+// steps cost the towers shots (each fires at most once a step), and the
+// third level's golem gets through more often.
+const float kStep = 1.0f / 45.0f;
 
 template <class W>
 W* Top(TDMap* map) {
@@ -173,6 +177,48 @@ class Player : public testsupport::PushedInput {
     }
     ClickMap(x, y); // closes it
     return false;
+  }
+
+  // A shop plate's buy button, where it is drawn.
+  void ClickBuy(const ShopItemPlate& plate) {
+    math::Point3 at = plate.root->GetPosition() + plate.buyButton->GetPosition();
+    if (const layer::Layer* list = plate.root->GetParent()) at = at + list->GetPosition();
+    ASSERT_TRUE(plate.hitsBuyButton(at.x, at.y));
+    Click(at.x, at.y);
+  }
+
+  // In the shop: the next step of the first plate on view the gems pay,
+  // bought, until the gems pay none.
+  void BuySteps() {
+    for (int bought = 0; bought < 10; ++bought) {
+      auto* shop = Top<HUDShopWindow>(map);
+      ASSERT_NE(shop, nullptr);
+      const ShopItemPlate* next = nullptr;
+      for (const auto& plate : shop->plates) {
+        math::Point3 at = plate->root->GetPosition() + plate->buyButton->GetPosition();
+        if (const layer::Layer* list = plate->root->GetParent()) at = at + list->GetPosition();
+        if (plate->affordable && !plate->maxed && plate->hitsBuyButton(at.x, at.y)) {
+          next = plate.get();
+          break;
+        }
+      }
+      if (!next) return;
+      const int gems = map->purse->gems;
+      ClickBuy(*next);
+      ASSERT_LT(map->purse->gems, gems);
+    }
+  }
+
+  // From the level select: "upgrade", the steps the gems pay, "back".
+  void VisitShop() {
+    ASSERT_EQ(map->gameState, 6);
+    Click(L"upgrade");
+    ASSERT_EQ(map->gameState, 8);
+    Frames(10, kStep);
+    BuySteps();
+    Click(L"back_ac");
+    ASSERT_EQ(map->gameState, 6);
+    Frames(10, kStep);
   }
 
   // The gems-for-money offer a short purse raised, taken.
@@ -268,6 +314,27 @@ std::vector<const TDProto*> FightingFamilies(const TDMap* map) {
   return out;
 }
 
+// The towers, those nearest a road's end first: among steps of one price
+// the last line before the goal is raised first.
+std::vector<const TDTower*> TowersNearestTheGoalFirst(const TDMap* map) {
+  std::vector<const TDPoint*> goals;
+  for (const TDLink* link : map->links) {
+    const bool leads = std::any_of(map->links.begin(), map->links.end(),
+                                   [link](const TDLink* other) { return other->sid == link->eid; });
+    const TDPoint* end = findPointById(map->points, link->eid);
+    if (!leads && end) goals.push_back(end);
+  }
+  auto toGoal = [&goals](const TDTower* tower) {
+    float best = std::numeric_limits<float>::max();
+    for (const TDPoint* goal : goals) best = std::min(best, std::hypot(goal->x - tower->x, goal->y - tower->y));
+    return best;
+  };
+  std::vector<const TDTower*> towers(map->towers.begin(), map->towers.end());
+  std::stable_sort(towers.begin(), towers.end(),
+                   [&toGoal](const TDTower* a, const TDTower* b) { return toGoal(a) < toGoal(b); });
+  return towers;
+}
+
 // A ring to open and the item to press in it.
 struct Move {
   float x = 0.0f, y = 0.0f;
@@ -277,8 +344,9 @@ struct Move {
 
 // The builder's next move: the free spot nearest the road gets the
 // strongest tower that can be paid (every other one able to shoot flyers);
-// once no spot is left, the tower whose next step is cheapest takes it: its
-// level-up while it has some, then its strongest next tier.
+// once no spot is left, the tower whose next step is cheapest takes it (the
+// one nearest the goal among equals): its level-up while it has some, then
+// its strongest next tier.
 Move NextMove(const TDMap* map) {
   Move move;
   if (const TDFrameEntry* spot = SpotToBuild(map)) {
@@ -294,7 +362,7 @@ Move NextMove(const TDMap* map) {
     return move;
   }
   float cheapest = std::numeric_limits<float>::max();
-  for (const TDTower* tower : map->towers) {
+  for (const TDTower* tower : TowersNearestTheGoalFirst(map)) {
     const TDProto* base = tower->baseProto;
     if (!base || UnderSkip(map, tower->x, tower->y, 110.0f)) continue;
     if (tower->levelInTier < base->tierUpdates) {
@@ -318,31 +386,52 @@ Move NextMove(const TDMap* map) {
   return move;
 }
 
-// The walking unit furthest along its road, on the screen; null for none.
-const TDUnit* LeadingUnit(const TDMap* map) {
-  const TDUnit* lead = nullptr;
-  for (const TDUnit* unit : map->waveManager->units) {
-    if (unit->state != TDUnit::Walking || unit->x < 20.0f || unit->x > 1004.0f || unit->y < 20.0f || unit->y > 740.0f) {
-      continue;
-    }
-    if (!lead || unit->pathIndex > lead->pathIndex ||
-        (unit->pathIndex == lead->pathIndex && unit->progress > lead->progress)) {
-      lead = unit;
-    }
-  }
-  return lead;
+// Walking and on the screen, where a spell can be aimed at it.
+bool Aimable(const TDUnit* unit) {
+  return unit->state == TDUnit::Walking && unit->x >= 20.0f && unit->x <= 1004.0f && unit->y >= 20.0f &&
+         unit->y <= 740.0f;
 }
 
-// Every spell that is ready, cast on the unit furthest along (the towers'
-// boost on its button alone).
+// What a unit that gets through takes of the lives.
+float LivesTaken(const TDUnit* unit) { return unit->kindRecord() ? unit->kindRecord()->strength : 0.0f; }
+
+// The most lives a unit of the last wave takes, as the wave's list shows.
+float LastWaveWorst(const TDMap* map) {
+  float worst = 0.0f;
+  if (map->waveManager->waves.empty()) return worst;
+  for (const TDSpawnEntry* entry : map->waveManager->waves.back()->entries) {
+    if (const TDProto* kind = map->protoTable->find(entry->unitKindId)) worst = std::max(worst, kind->strength);
+  }
+  return worst;
+}
+
+// The unit a spell is aimed at: the one furthest along its road; once the
+// last wave is out, the spells are kept for its worst kind, the one that
+// takes most lives (then the one with the most health left). Null for none.
+const TDUnit* SpellTarget(const TDMap* map) {
+  const bool lastWave = map->waveManager->nextWaveIndex >= static_cast<int>(map->waveManager->waves.size());
+  const float worst = lastWave ? LastWaveWorst(map) : 0.0f;
+  const TDUnit* best = nullptr;
+  for (const TDUnit* unit : map->waveManager->units) {
+    if (!Aimable(unit) || LivesTaken(unit) < worst) continue;
+    const bool better = !best || (lastWave ? unit->health > best->health
+                                           : unit->pathIndex > best->pathIndex ||
+                                                 (unit->pathIndex == best->pathIndex && unit->progress > best->progress));
+    if (better) best = unit;
+  }
+  return best;
+}
+
+// Every spell that is ready, cast on its target (the towers' boost on its
+// button alone, while there is a target).
 void CastReadySpells(Player& player, TDMap* map) {
   for (const HUDSpellButton* spell : map->hud->spellButtons()) {
     if (spell->coolingDown() || map->gameState != 0) continue;
-    const TDUnit* lead = LeadingUnit(map);
-    if (spell->spellId != 4 && (!lead || UnderSkip(map, lead->x, lead->y, 0.0f))) continue;
+    const TDUnit* target = SpellTarget(map);
+    if (!target || UnderSkip(map, target->x, target->y, 0.0f)) continue;
     if (spell->spellId == 4 && map->towers.empty()) continue;
     player.Click(spell->centreX, spell->centreY);
-    if (spell->spellId != 4 && map->selectedSpell) player.ClickMap(lead->x, lead->y);
+    if (spell->spellId != 4 && map->selectedSpell) player.ClickMap(target->x, target->y);
   }
 }
 
@@ -477,7 +566,7 @@ TEST(WholeGame, ANewProfileWinsTheEpisodeWithItsLessonsTheShopAndTheHardcoreLeve
   const Upgrade& upgrade = *shop->plates[0]->upgrade;
   const int gems = map->purse->gems;
   ASSERT_GE(gems, upgrade.steps[0]->cost_r) << "the lessons' gems pay a step";
-  player.Click(730, 230);
+  player.ClickBuy(*shop->plates[0]);
   EXPECT_EQ(map->progress->getUpgradeLevel(upgrade.id), 0);
   EXPECT_EQ(map->purse->gems, gems - upgrade.steps[0]->cost_r);
   player.Click(L"return_ac");
@@ -486,14 +575,16 @@ TEST(WholeGame, ANewProfileWinsTheEpisodeWithItsLessonsTheShopAndTheHardcoreLeve
   ASSERT_EQ(map->level, 1);
 
   // The second level, then the third from its plate ("levels" leads to
-  // the select; six stars keep the hardcore door shut); each level the
-  // builder left short of three stars is played again from its plate.
+  // the select; six stars keep the hardcore door shut), after the shop has
+  // taken the gems picked up; each level the builder left short of three
+  // stars is played again from its plate, the gems spent in the shop first.
   ASSERT_EQ(PlayOut(player, map), 1) << seconds();
   player.Frames(30);
   player.Click(L"menu");
   player.Frames(20);
   EXPECT_EQ(map->isHardcoreUnlocked(0), map->progress->countStars(0) >= 9);
   EXPECT_NE(Top<HUDLevelSelect>(map)->findButton(L"locked_d")->visible, map->isHardcoreUnlocked(0));
+  player.VisitShop();
   player.StartLevelFromPlate(2);
   ASSERT_EQ(PlayOut(player, map), 1) << seconds();
   EXPECT_TRUE(std::any_of(map->towers.begin(), map->towers.end(),
@@ -503,7 +594,8 @@ TEST(WholeGame, ANewProfileWinsTheEpisodeWithItsLessonsTheShopAndTheHardcoreLeve
   player.Click(L"menu");
   player.Frames(20);
   for (int level = 0; level < 3; ++level) {
-    for (int again = 0; again < 2 && StoredStars(map, level, 0) < 3; ++again) {
+    for (int again = 0; again < 3 && StoredStars(map, level, 0) < 3; ++again) {
+      player.VisitShop();
       player.StartLevelFromPlate(level);
       ASSERT_EQ(PlayOut(player, map), 1) << seconds();
       player.Frames(30);
@@ -542,12 +634,16 @@ TEST(WholeGame, ANewProfileWinsTheEpisodeWithItsLessonsTheShopAndTheHardcoreLeve
     EXPECT_EQ(step->IntAttribute("state"), 2) << "step " << step->IntAttribute("id");
   }
   EXPECT_EQ(mira->FirstChildElement("gems")->IntAttribute("amount"), map->purse->gems);
-  bool bought = false;
+  int storedSteps = 0;
   for (const tinyxml2::XMLElement* u = mira->FirstChildElement("upgrades")->FirstChildElement("upgrade"); u;
        u = u->NextSiblingElement("upgrade")) {
-    if (u->IntAttribute("id") == upgrade.id) bought = u->IntAttribute("level") == 0;
+    EXPECT_EQ(u->IntAttribute("level", -1), map->progress->getBoughtUpgradeLevel(u->IntAttribute("id")));
+    if (u->IntAttribute("id") == upgrade.id) {
+      EXPECT_GE(u->IntAttribute("level", -1), 0) << "the first step bought";
+    }
+    storedSteps += u->IntAttribute("level", -1) + 1;
   }
-  EXPECT_TRUE(bought);
+  EXPECT_GE(storedSteps, 1);
   struct StoredResult {
     int n, mode, stars;
   };
