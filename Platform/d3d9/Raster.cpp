@@ -23,9 +23,6 @@ constexpr float kGuard = 64.0f;
 constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
 constexpr int kPrefetchRows = 2; // how far ahead triangles ask for target rows
-// How far ahead a rectangle's rows ask for the texture rows they read: rows
-// of a large picture lie far apart, and each would wait for its memory.
-constexpr int kTexturePrefetchRows = 4;
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -1568,19 +1565,34 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   const int tx0 = ku + su * static_cast<int>(x0 - pxa);
   const bool copy = su < 0 || pre != 0xFFFFFFFFu;
   if (copy && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
+  // Under the alpha and additive blends a clear texel leaves the target as
+  // it is: each row is cut to its visible texels.
+  const Coverage* cover = (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive) && tex.coverage &&
+                                  tex.coverage->Width() == tex.width && tex.coverage->Height() == tex.height
+                              ? tex.coverage
+                              : nullptr;
+  const int txLast = tx0 + su * (n - 1);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
-    const uint32_t* src = row + tx0;
-    if (copy) {
-      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 + su * i];
-      if (pre != 0xFFFFFFFFu)
-        for (int i = 0; i < n; ++i) mTexels[i] = Modulate(mTexels[i], pre);
-      src = mTexels.data();
-    }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
     if (y + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
-    BlendSpan(state.blend, state.factors, src, mod, dst, n);
+    int lo = 0, hi = n; // columns lo .. hi - 1
+    if (cover) {
+      int first = 0, last = 0;
+      if (!cover->RowSpan(ty, std::min(tx0, txLast), std::max(tx0, txLast), first, last)) continue;
+      lo = su > 0 ? first - tx0 : tx0 - last;
+      hi = (su > 0 ? last - tx0 : tx0 - first) + 1;
+    }
+    const int m = hi - lo;
+    const uint32_t* src = row + tx0 + lo;
+    if (copy) {
+      for (int i = 0; i < m; ++i) mTexels[i] = row[tx0 + su * (lo + i)];
+      if (pre != 0xFFFFFFFFu)
+        for (int i = 0; i < m; ++i) mTexels[i] = Modulate(mTexels[i], pre);
+      src = mTexels.data();
+    }
+    BlendSpan(state.blend, state.factors, src, mod, dst + lo, m);
   }
   return true;
 }
@@ -1734,8 +1746,13 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   if (cover) {
     tapLow = std::min(mTaps[0].a, mTaps[n - 1].a);
     tapHigh = std::max(mTaps[0].b, mTaps[n - 1].b);
-    for (int i = 0; i < n; i = i + 1 == runBegin ? runEnd : i + 1)
-      tapLow = std::min({tapLow, mTaps[i].a, mTaps[i].b}), tapHigh = std::max({tapHigh, mTaps[i].a, mTaps[i].b});
+    // The side columns (the run's lie between its ends).
+    for (int i = 0; i < n; ++i) {
+      if (i == runBegin) i = runEnd;
+      if (i >= n) break;
+      tapLow = std::min({tapLow, mTaps[i].a, mTaps[i].b});
+      tapHigh = std::max({tapHigh, mTaps[i].a, mTaps[i].b});
+    }
   }
   // Rows of a 1:1 run at one fraction, with its few side columns, go
   // through in one pass.
@@ -1750,26 +1767,11 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
                                            : nullptr;
   const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
-  // The texels the rows read lie between the first and the last column's.
-  const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
-  const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
-  auto rowOf = [&](int py) {
-    const float rbV = sa.base[kv] + sa.ddy[kv] * (static_cast<float>(py) - v0y);
-    const float v = rbV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
-    return FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
-  };
-  if (separable) {
-    for (int py = y0; py < std::min(y1, y0 + kTexturePrefetchRows); ++py)
-      PrefetchSpan(tex.pixels + static_cast<size_t>(Fold1(ay, (rowOf(py) >> 8) + 1)) * tex.pitch + readLow,
-                   readHigh - readLow + 1);
-  }
+  int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
+  bool spanAny = false;
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
-    if (separable && py + kTexturePrefetchRows < y1) {
-      const int ahead = Fold1(ay, (rowOf(py + kTexturePrefetchRows) >> 8) + 1);
-      PrefetchSpan(tex.pixels + static_cast<size_t>(ahead) * tex.pitch + readLow, readHigh - readLow + 1);
-    }
     const float dy = static_cast<float>(py) - v0y;
     const float rbV = sa.base[kv] + sa.ddy[kv] * dy;
     int lo = 0, hi = n; // the row's columns lo .. hi - 1
@@ -1778,9 +1780,12 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       const int tv = FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
       const int ya = Fold1(ay, tv >> 8), yb = Fold1(ay, (tv >> 8) + 1);
       if (cover) {
+        // A row's bottom texture row is mostly the next one's top.
         int first = 0, last = -1, f2 = 0, l2 = -1;
-        const bool inA = cover->RowSpan(ya, tapLow, tapHigh, first, last);
+        const bool inA = ya == spanRow ? spanAny : cover->RowSpan(ya, tapLow, tapHigh, first, last);
+        if (ya == spanRow) first = spanFirst, last = spanLast;
         const bool inB = yb != ya && cover->RowSpan(yb, tapLow, tapHigh, f2, l2);
+        if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
         if (!inA && !inB) continue;
         if (!inA) first = f2, last = l2;
         if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);

@@ -420,8 +420,8 @@ std::vector<uint32_t> SpriteFrame(std::mt19937& rng, int w, int h, bool touches)
   return px;
 }
 
-// Unit-like frames at fractional places, 1:1, mirrored, halved and
-// enlarged, under every blend and both sprite programs, clamped and
+// Unit-like frames at whole and fractional places, 1:1, mirrored, halved,
+// enlarged and turned, under every blend and both sprite programs, clamped and
 // wrapped; halfway through, two frames are written again (a clear one
 // becomes visible, a visible one clear), so what is skipped must follow.
 std::vector<uint32_t> DrawSpriteFrames(bool fast, uint32_t seed, d3d9::raster::Stats& stats) {
@@ -462,13 +462,27 @@ std::vector<uint32_t> DrawSpriteFrames(bool fast, uint32_t seed, d3d9::raster::S
     fx.SetColor2(batch % 2 ? 1.0f : 0.5f, 1.0f, 0.25f, batch % 2 ? 1.0f : 0.75f);
     const float w = static_cast<float>(sizes[t][0]), h = static_cast<float>(sizes[t][1]);
     for (int i = 0; i < 14; ++i) {
-      const float x = static_cast<float>(rng() % 16000) / 100.0f - w * 0.5f - 10.0f;
-      const float y = static_cast<float>(rng() % 12000) / 100.0f - h * 0.5f - 10.0f;
+      float x = static_cast<float>(rng() % 16000) / 100.0f - w * 0.5f - 10.0f;
+      float y = static_cast<float>(rng() % 12000) / 100.0f - h * 0.5f - 10.0f;
+      if (rng() % 4 == 0) x = std::floor(x), y = std::floor(y); // whole pixels: blitted
       const float scales[] = {1.0f, 1.0f, 1.0f, 0.5f, 1.5f};
       const float scale = scales[rng() % 5];
       const bool mirrored = rng() % 4 == 0;
-      fx.AddQuad(x, y, w * scale, h * scale, colors[rng() % 4], mirrored ? 1.0f : 0.0f, 0.0f, mirrored ? 0.0f : 1.0f,
-                 1.0f);
+      const uint32_t color = colors[rng() % 4];
+      if (rng() % 3 == 0) {
+        // Turned about its centre, as particles and bullets are.
+        const float angle = static_cast<float>(rng() % 6283) / 1000.0f;
+        const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+        const float uu[4] = {0, 1, 1, 0}, vv[4] = {0, 0, 1, 1};
+        d3d9test::SpriteVertex q[4];
+        for (int k = 0; k < 4; ++k)
+          q[k] = {x + w * 0.5f + dx[k] * w * c - dy[k] * h * s, y + h * 0.5f + dx[k] * w * s + dy[k] * h * c, 0, 1, color,
+                  0x000000FFu, uu[k], vv[k]};
+        fx.AddVertexQuad(q);
+        continue;
+      }
+      fx.AddQuad(x, y, w * scale, h * scale, color, mirrored ? 1.0f : 0.0f, 0.0f, mirrored ? 0.0f : 1.0f, 1.0f);
     }
     EXPECT_EQ(D3D_OK, fx.FlushQuads());
     out.insert(out.end(), fx.Pixels(), fx.Pixels() + 128 * 96);
@@ -486,7 +500,11 @@ TEST(FastPath, SpriteFramesWithClearBordersMatchTheGeneralPath) {
     d3d9::raster::Stats fastStats, generalStats;
     const std::vector<uint32_t> fast = DrawSpriteFrames(true, seed, fastStats);
     const std::vector<uint32_t> general = DrawSpriteFrames(false, seed, generalStats);
-    EXPECT_GT(fastStats.rectQuads, 250u) << "the scene must run on the rectangle road";
+    EXPECT_GT(fastStats.rectQuads, 150u) << "the scene must run on the rectangle road";
+    EXPECT_GT(fastStats.blitQuads, 40u) << "the blit";
+    if (__builtin_cpu_supports("avx2")) {
+      EXPECT_GT(fastStats.pairedQuads, 60u) << "and the paired road";
+    }
     int differing = 0;
     for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
     EXPECT_EQ(0, differing) << "seed " << seed;
