@@ -7,29 +7,13 @@ namespace d3d9::raster {
 void Coverage::Build(const uint32_t* pixels, int width, int height, int pitch) {
   mWidth = std::max(width, 0);
   mHeight = std::max(height, 0);
-  mBlocksWide = (mWidth + 3) >> kBlockShift;
-  mWords = (mBlocksWide + 63) / 64;
+  mWords = (((mWidth + 3) >> kBlockShift) + 63) / 64;
   mRows.assign(static_cast<size_t>(mWords) * mHeight, 0);
-  const int blocksHigh = (mHeight + 3) >> kBlockShift;
-  mFootprints.assign(static_cast<size_t>(mBlocksWide) * blocksHigh + 4, 0);
-  // One row's footprint blocks: any alpha in columns 4 bx .. 4 bx + 4.
-  std::vector<uint8_t> wide(static_cast<size_t>(mBlocksWide));
   for (int y = 0; y < mHeight; ++y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
     uint64_t* bits = mRows.data() + static_cast<size_t>(y) * mWords;
     for (int x = 0; x < mWidth; ++x)
       if (row[x] >> 24) bits[(x >> kBlockShift) / 64] |= uint64_t{1} << ((x >> kBlockShift) % 64);
-    for (int bx = 0; bx < mBlocksWide; ++bx) {
-      const int next = (bx + 1) << kBlockShift;
-      const bool set = (bits[bx / 64] >> (bx % 64)) & 1;
-      wide[static_cast<size_t>(bx)] = set || (next < mWidth && (row[next] >> 24) != 0);
-    }
-    // Row y belongs to its own block row and, as its first row, to the one above.
-    const int by = y >> kBlockShift;
-    for (int b = by - ((y & 3) == 0 && by > 0 ? 1 : 0); b <= by; ++b) {
-      uint8_t* out = mFootprints.data() + static_cast<size_t>(b) * mBlocksWide;
-      for (int bx = 0; bx < mBlocksWide; ++bx) out[bx] |= wide[static_cast<size_t>(bx)];
-    }
   }
 }
 

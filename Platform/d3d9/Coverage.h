@@ -1,8 +1,8 @@
 #pragma once
-// Where a texture holds texels that are not fully transparent, kept per
-// block of texels. Blends that leave the target as it is under a source
-// alpha of 0 (alpha and additive) skip what reads only clear blocks. A set
-// block may still be clear; a clear one never holds an alpha above 0.
+// Where a texture holds texels that are not fully transparent, kept per row
+// in blocks of four texels. Blends that leave the target as it is under a
+// source alpha of 0 (alpha and additive) skip what reads only clear blocks.
+// A set block may still be clear; a clear one never holds an alpha above 0.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,7 +11,7 @@ namespace d3d9::raster {
 
 class Coverage {
 public:
-  static constexpr int kBlockShift = 2; // blocks of 4 texels a side
+  static constexpr int kBlockShift = 2; // blocks of 4 texels along a row
 
   void Build(const uint32_t* pixels, int width, int height, int pitch);
   int Width() const { return mWidth; }
@@ -32,22 +32,12 @@ public:
     return true;
   }
 
-  // Block (bx, by) of the footprint map: set when any texel of columns
-  // 4 bx .. 4 bx + 4 and rows 4 by .. 4 by + 4 has an alpha above 0, so a
-  // bilinear footprint whose top-left texel lies in the block reads only
-  // clear texels when it is not set. Rows of FootprintPitch() bytes, with
-  // room to read four bytes at any block.
-  const uint8_t* Footprints() const { return mFootprints.data(); }
-  int FootprintPitch() const { return mBlocksWide; }
-
 private:
   bool RowSpanWide(int y, int c0, int c1, int& first, int& last) const;
 
   int mWidth = 0, mHeight = 0;
-  int mWords = 0;      // 64-bit words per row of block bits
-  int mBlocksWide = 0; // blocks per row
+  int mWords = 0; // 64-bit words per row of block bits
   std::vector<uint64_t> mRows;
-  std::vector<uint8_t> mFootprints;
 };
 
 } // namespace d3d9::raster

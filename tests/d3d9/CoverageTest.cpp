@@ -65,29 +65,3 @@ TEST(Coverage, RowSpansHoldEveryVisibleTexel) {
     }
   }
 }
-
-TEST(Coverage, FootprintBlocksHoldEveryFootprintTheyStart) {
-  std::mt19937 rng(4);
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{2, 2}, {4, 4}, {5, 5}, {9, 13}, {17, 8}, {70, 33}}) {
-    const std::vector<uint32_t> px = SparseTexture(rng, w, h);
-    Coverage cover;
-    cover.Build(px.data(), w, h, w);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        // The footprint with top-left texel (x, y), cut at the texture's edge.
-        bool visible = false;
-        for (int dy = 0; dy < 2 && y + dy < h; ++dy)
-          for (int dx = 0; dx < 2 && x + dx < w; ++dx) visible = visible || Visible(px, w, x + dx, y + dy);
-        const uint8_t block = cover.Footprints()[static_cast<size_t>(y >> 2) * cover.FootprintPitch() + (x >> 2)];
-        if (visible) {
-          ASSERT_TRUE(block) << w << " x " << h << " at " << x << ", " << y;
-        }
-      }
-    // A clear texture has no set block.
-    std::vector<uint32_t> clear(px.size(), 0x00FFFFFFu);
-    cover.Build(clear.data(), w, h, w);
-    for (int by = 0; by < (h + 3) / 4; ++by)
-      for (int bx = 0; bx < cover.FootprintPitch(); ++bx)
-        EXPECT_FALSE(cover.Footprints()[static_cast<size_t>(by) * cover.FootprintPitch() + bx]);
-  }
-}
