@@ -22,7 +22,8 @@ constexpr int64_t kSubPixel = 1 << kSubPixelBits;
 constexpr float kGuard = 64.0f;
 constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
-constexpr int kPrefetchRows = 2; // how far ahead triangles ask for target rows
+constexpr int kPrefetchRows = 2;     // how far ahead triangles ask for target rows
+constexpr int kTextureRowsAhead = 3; // ... and rectangles for texture rows
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -1769,9 +1770,22 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
   int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
   bool spanAny = false;
+  // The texture rows are asked for a few rows ahead as well: a picture's
+  // rows lie a whole pitch apart, and the rows would wait for them in turn.
+  const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
+  const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
+  auto prefetchTextureRow = [&](int py) {
+    const float rowV = sa.base[kv] + sa.ddy[kv] * (static_cast<float>(py) - v0y);
+    const float v = rowV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
+    const int ty = Fold1(ay, (FloorToInt((v * h - 0.5f) * 256.0f + 0.5f) >> 8) + 1);
+    PrefetchSpan(tex.pixels + static_cast<size_t>(ty) * tex.pitch + readLow, readHigh - readLow + 1);
+  };
+  if (separable)
+    for (int py = y0; py < std::min(y1, y0 + kTextureRowsAhead); ++py) prefetchTextureRow(py);
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
+    if (separable && py + kTextureRowsAhead < y1) prefetchTextureRow(py + kTextureRowsAhead);
     const float dy = static_cast<float>(py) - v0y;
     const float rbV = sa.base[kv] + sa.ddy[kv] * dy;
     int lo = 0, hi = n; // the row's columns lo .. hi - 1
