@@ -336,6 +336,9 @@ struct SplitCoords {
   __m128 U(int i) const { return Pick(i, first.U(i), second.U(i)); }
   __m128 V(int i) const { return Pick(i, first.V(i), second.V(i)); }
   __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    // Eight pixels of one triangle need only its plane.
+    if (split >= i + 8) return first.UV8(i, u, v);
+    if (split <= i) return second.UV8(i, u, v);
     __m256 ua, va, ub, vb;
     first.UV8(i, ua, va);
     second.UV8(i, ub, vb);
