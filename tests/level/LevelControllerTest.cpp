@@ -21,6 +21,7 @@
 #include "Level/LevelFile.h"
 #include "Level/LevelPurse.h"
 #include "Level/MapGraph.h"
+#include "Level/MapView.h"
 #include "Level/SpotSpriteSet.h"
 #include "Level/TDProtoTable.h"
 #include "Level/TDMap.h"
@@ -480,6 +481,34 @@ TEST_F(LevelController, ATeleportingTowersBeamIsDeletedWhenItLeavesTheList) {
   map->update(1.0f / 60.0f);
   EXPECT_TRUE(map->beams.empty());
   EXPECT_EQ(tower->beam, nullptr);
+}
+
+TEST_F(LevelController, TheMapViewScalesThenOffsetsOverTheContextsTransformAndGivesItBack) {
+  render::Graphics graphics(&mRender);
+  math::Transform3D outer;
+  outer.Translate(100.0f, 0.0f, 0.0f);
+  graphics.mTransform = &outer;
+  {
+    const MapView identity(graphics, 1.0f, math::Point2(0.0f, 0.0f));
+    EXPECT_EQ(graphics.mTransform, &outer);
+  }
+  {
+    const MapView view(graphics, 2.0f, math::Point2(5.0f, 6.0f));
+    ASSERT_NE(graphics.mTransform, &outer);
+    {
+      const MapView inner(graphics, 0.5f, math::Point2(0.0f, 0.0f));
+      math::Point3 p(10.0f, 20.0f, 0.0f);
+      graphics.mTransform->Matrix().TransformPoint(p);
+      EXPECT_FLOAT_EQ(p.x, 115.0f);
+      EXPECT_FLOAT_EQ(p.y, 26.0f);
+    }
+    math::Point3 p(10.0f, 20.0f, 0.0f);
+    graphics.mTransform->Matrix().TransformPoint(p);
+    EXPECT_FLOAT_EQ(p.x, 125.0f);
+    EXPECT_FLOAT_EQ(p.y, 46.0f);
+  }
+  EXPECT_EQ(graphics.mTransform, &outer);
+  graphics.mTransform = nullptr;
 }
 
 } // namespace

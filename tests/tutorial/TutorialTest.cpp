@@ -5,18 +5,25 @@
 #include "hud/HudFixture.h"
 
 #include "App/GameWindow.h"
+#include "Content/LocalStrings.h"
 #include "Content/PlayerProgress.h"
+#include "Content/TDFrameEntry.h"
 #include "Hud/HUD.h"
 #include "Hud/HUDWindow.h"
+#include "Hud/WaveHints.h"
 #include "Level/LevelPurse.h"
 #include "Level/TDMap.h"
 #include "Level/TutorialEvents.h"
 #include "Screens/HUDConfirmTutorialCancelDialog.h"
 #include "Screens/Tutorial/TDTutorial.h"
 #include "Screens/Tutorial/TutorialButton.h"
+#include "support/LevelIntro.h"
 
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/File/Profiles.h"
+#include "Ostrane/Core/Render/BMFont.h"
+#include "Ostrane/Core/Render/Image.h"
+#include "Ostrane/Core/Resource/ResourceManager.h"
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
 
@@ -24,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -362,6 +370,8 @@ TEST_F(TutorialTest, SkipAsksFirstTheReleaseStopsThereAndConfirmingSwitchesTheTu
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
   map->hud->pushWindow(new ReleaseLog(&released));
   ASSERT_EQ(board->OnUpdate(0.0f), OE_OK);
+  // The end took the first lesson away; a step that reacts anywhere shows.
+  Event(L"game_play");
   ASSERT_TRUE(Tutorial()->skipShown);
   ASSERT_NE(Tutorial()->skip(), nullptr);
 
@@ -410,6 +420,25 @@ TEST_F(TutorialTest, SkipAsksFirstTheReleaseStopsThereAndConfirmingSwitchesTheTu
   EXPECT_NE(ProfilesFile().find("avail=\"0\""), std::string::npos) << ProfilesFile();
   Event(L"tower_select");
   EXPECT_EQ(State(1), 0);
+}
+
+TEST_F(TutorialTest, ALevelsEndTakesItsLessonOffTheResultWindow) {
+  for (const bool won : {true, false}) {
+    StartLevel(0, 0);
+    ASSERT_EQ(State(0), 1);
+    ASSERT_TRUE(Tutorial()->skipShown);
+    if (won) {
+      map->onLevelWon();
+    } else {
+      map->onLevelLost();
+    }
+    ASSERT_EQ(map->gameState, won ? 1 : 2);
+    EXPECT_EQ(Shown(), 0u) << (won ? "won" : "lost");
+    EXPECT_FALSE(Tutorial()->skipShown);
+    EXPECT_EQ(Tutorial()->pictureLayer()->GetParent(), nullptr);
+    EXPECT_EQ(Tutorial()->skip()->GetParent(), nullptr);
+    EXPECT_EQ(State(0), 1) << "hidden, not completed";
+  }
 }
 
 TEST_F(TutorialTest, TheSkipDialogCancelsOnAnyReleaseWhenItHasNoButtons) {
@@ -545,6 +574,69 @@ TEST_F(GeneratedTutorial, TeachesTheFirstLevelWithPicturesTextsAndTheSkipButton)
   EXPECT_EQ(map->hud->interfaceBlock, 0);
   EXPECT_EQ(map->tutorialSpot, -1);
   EXPECT_EQ(gLog.find(L"no picture and no text"), std::wstring::npos) << gLog;
+}
+
+// The first level opens its unlock message before its first lesson pauses
+// it: the message's "ok" must not start the level under the lesson.
+TEST_F(GeneratedTutorial, ClosingTheUnlockMessageKeepsALessonsPause) {
+  struct Case {
+    int level;
+    bool skipped;  // the tutorial switched off before the start
+    float speed;   // after the message's last "ok"
+  };
+  const std::vector<Case> cases = {{0, false, 0.0f}, {1, false, 1.0f}, {0, true, 1.0f}};
+  for (const Case& c : cases) {
+    if (c.skipped) Tutorial()->stop();
+    StartLevel(0, c.level);
+    ASSERT_EQ(map->gameState, 11) << "level " << c.level << " introduces towers";
+    EXPECT_GT(testsupport::acknowledgeLevelIntro(*map), 0);
+    ASSERT_EQ(map->gameState, 0);
+    EXPECT_EQ(map->gameSpeed, c.speed) << "level " << c.level << (c.skipped ? " without the tutorial" : "");
+  }
+}
+
+// The first level's countdown beside its wave hint stays in sight under
+// every lesson of that level.
+TEST_F(GeneratedTutorial, TheLessonsLeaveTheFirstWavesCountdownInSight) {
+  StartLevel(0, 0);
+  testsupport::acknowledgeLevelIntro(*map);
+  map->update(0.02f);
+  ASSERT_FALSE(map->waveHints->empty());
+  const TDFrameEntry& hint = *map->waveHints->hints.front();
+  ASSERT_LE(hint.x, 600.0f) << "a left-half hint: its text runs to the right";
+  // The board had no renderer to load its fonts with: the test's own.
+  resource::ResourceHandle<render::BMFont> font =
+      resource::ResourceManager::Instance()->Get<render::BMFont>(L"td/data/fonts/main_42_3");
+  ASSERT_TRUE(font);
+  font->mRender = &render;
+  if (!font->IsLoaded()) font->Load();
+  ASSERT_TRUE(font->IsLoaded());
+  const std::wstring widest = LocalStrings::Instance()->get(L"game_nextwave") + L"88";
+  float width = 0.0f, height = 0.0f;
+  {
+    auto measure = font->MakeTextParam(widest);
+    measure->mOutWidth = &width;
+    measure->mOutHeight = &height;
+  }
+  ASSERT_GT(width, 0.0f);
+  const float textLeft = hint.x + hint.w / 2.0f + 32.0f;
+  const float textRight = textLeft + width;
+  const float textTop = hint.y - height / 2.0f, textBottom = hint.y + height / 2.0f;
+
+  for (const wchar_t* event : {L"", L"tower_select", L"tower_built", L"game_play", L"wave_1_spawned_2",
+                               L"spell_casted", L"gem_collected"}) {
+    if (*event) Event(event);
+    for (const layer::ImageLayer* image : Tutorial()->pictures()) {
+      const math::Point3& at = image->GetPosition();
+      const float w = static_cast<float>(image->GetImage()->Width());
+      const float h = static_cast<float>(image->GetImage()->Height());
+      const bool apart = at.x >= textRight || at.x + w <= textLeft || at.y >= textBottom || at.y + h <= textTop;
+      EXPECT_TRUE(apart) << "after '" << std::string(event, event + std::wcslen(event)) << "' a picture at " << at.x
+                         << "," << at.y << " covers the countdown " << textLeft << ".." << textRight;
+    }
+    const layer::Layer* skip = Tutorial()->skip();
+    EXPECT_TRUE(skip->GetPosition().x - 63.0f >= textRight || skip->GetPosition().y - 24.0f >= textBottom);
+  }
 }
 
 } // namespace

@@ -33,39 +33,40 @@ struct Step {
   std::vector<Layer> layers;
 };
 
-// The panel sits at the top centre, clear of the level's lower half where
-// the first spots are; arrows point at what the step is about.
+// The panel sits at the top, right of the first level's wave hint and its
+// countdown and clear of the lower half where the first spots are; arrows
+// point at what the step is about.
 const std::vector<Step> kSteps = {
     {"build",
-     {{"panel", 262, 96, 500, 150, Draw::kPanel},
+     {{"panel", 400, 96, 500, 150, Draw::kPanel},
       {"ring", kSpotX - 60, kSpotY - 40, 120, 80, Draw::kRing},
       {"arrow", kSpotX - 30, kSpotY - 150, 60, 96, Draw::kArrowDown},
-      {"text/title", 292, 110, 440, 40, Draw::kText},
-      {"text/body", 292, 152, 440, 80, Draw::kText}}},
+      {"text/title", 430, 110, 440, 40, Draw::kText},
+      {"text/body", 430, 152, 440, 80, Draw::kText}}},
     {"choose",
-     {{"panel", 262, 96, 500, 150, Draw::kPanel},
-      {"text/title", 292, 110, 440, 40, Draw::kText},
-      {"text/body", 292, 152, 440, 80, Draw::kText}}},
+     {{"panel", 400, 96, 500, 150, Draw::kPanel},
+      {"text/title", 430, 110, 440, 40, Draw::kText},
+      {"text/body", 430, 152, 440, 80, Draw::kText}}},
     {"play",
-     {{"panel", 262, 96, 500, 150, Draw::kPanel},
-      {"text/title", 292, 110, 440, 40, Draw::kText},
-      {"text/body", 292, 152, 440, 80, Draw::kText}}},
+     {{"panel", 400, 96, 500, 150, Draw::kPanel},
+      {"text/title", 430, 110, 440, 40, Draw::kText},
+      {"text/body", 430, 152, 440, 80, Draw::kText}}},
     {"spell",
-     {{"panel", 262, 96, 500, 150, Draw::kPanel},
-      {"text/title", 292, 110, 440, 40, Draw::kText},
-      {"text/body", 292, 152, 440, 80, Draw::kText}}},
+     {{"panel", 400, 96, 500, 150, Draw::kPanel},
+      {"text/title", 430, 110, 440, 40, Draw::kText},
+      {"text/body", 430, 152, 440, 80, Draw::kText}}},
     {"gems",
-     {{"panel", 262, 96, 500, 150, Draw::kPanel},
-      {"text/title", 292, 110, 440, 40, Draw::kText},
-      {"text/body", 292, 152, 440, 80, Draw::kText}}},
+     {{"panel", 400, 96, 500, 150, Draw::kPanel},
+      {"text/title", 430, 110, 440, 40, Draw::kText},
+      {"text/body", 430, 152, 440, 80, Draw::kText}}},
     {"done",
-     {{"panel", 312, 96, 400, 110, Draw::kPanel},
-      {"text/body", 342, 110, 340, 82, Draw::kText}}},
+     {{"panel", 450, 96, 400, 110, Draw::kPanel},
+      {"text/body", 480, 110, 340, 82, Draw::kText}}},
 };
 
 // The skip button below the panel's right end: the lower plate is the hit
 // area, the face is drawn over it.
-constexpr int kSkipX = 636, kSkipY = 254, kSkipW = 126, kSkipH = 48;
+constexpr int kSkipX = 774, kSkipY = 254, kSkipW = 126, kSkipH = 48;
 
 void Panel(Canvas& c) {
   const double w = c.Width(), h = c.Height();

@@ -5,15 +5,20 @@
 #include "Ostrane/Core/Base/Math/Transform3D.h"
 #include "Ostrane/Core/Render/Graphics.h"
 
+#include <memory>
+
 class MapView {
  public:
   MapView(render::Graphics& graphics, float scale, const math::Point2& offset)
       : mGraphics(graphics), mSaved(graphics.mTransform) {
     if (scale == 1.0f && offset.x == 0.0f && offset.y == 0.0f) return;
-    mView.Scale(scale, scale, 1.0f);
-    mView.Translate(offset.x, offset.y, 0.0f);
-    if (mSaved) mView.Combine(*mSaved);
-    graphics.mTransform = &mView;
+    // Kept off the stack: the context holds a pointer to it until the
+    // scope ends.
+    mView = std::make_unique<math::Transform3D>();
+    mView->Scale(scale, scale, 1.0f);
+    mView->Translate(offset.x, offset.y, 0.0f);
+    if (mSaved) mView->Combine(*mSaved);
+    graphics.mTransform = mView.get();
   }
   ~MapView() { mGraphics.mTransform = mSaved; }
   MapView(const MapView&) = delete;
@@ -22,5 +27,5 @@ class MapView {
  private:
   render::Graphics& mGraphics;
   math::Transform3D* mSaved;
-  math::Transform3D mView;
+  std::unique_ptr<math::Transform3D> mView;
 };

@@ -210,6 +210,9 @@ class TDMap : public ProgressHost, public PurseHost {
   HUDSpellButton* selectedSpell = nullptr; // not owned
   TDUnit* selectedUnit = nullptr;          // not owned
   int tutorialSpot = -1;
+  // The tutorial's last "pause" stopped the game: closing the unlock
+  // message must not start it again.
+  bool tutorialPaused = false;
   int modalReturnState = 0;
   int afterShopAction = -1;
   std::wstring typedName;

@@ -287,7 +287,8 @@ class Flow {
       hud.phase = 0;
       m.gameState = 0;
       m.showLevelBanner();
-      m.gameSpeed = 1.0f;
+      // A lesson that paused the level at its start keeps it paused.
+      if (!m.tutorialPaused) m.gameSpeed = 1.0f;
       tutorialEvent(L"unlock_window_close");
     }
     return true;

@@ -51,6 +51,8 @@ void TDMap::endLevel(bool won) {
   purse->addGems(gemsLeftOnMap());
   deleteDroppedGems();
   gameState = won ? 1 : 2;
+  // A lesson of the level that ended would lie over its result window.
+  tutorialHideStep();
   // The empty name is a stop, never a file to open.
   SoundSystem::Instance()->PlayMusic(std::string());
   qz::SoundTags::Instance()->play(won ? L"winSound" : L"loseSound");

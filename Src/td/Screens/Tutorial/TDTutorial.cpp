@@ -166,6 +166,7 @@ void TDTutorial::reset() {
     level->hud->interfaceBlock = 0;
   }
   level->tutorialSpot = -1;
+  level->tutorialPaused = false;
 }
 
 void TDTutorial::stop() {
@@ -180,6 +181,7 @@ void TDTutorial::stop() {
     level->hud->interfaceBlock = 0;
   }
   level->tutorialSpot = -1;
+  level->tutorialPaused = false;
   if (level->progress) level->progress->setTutorialEnabled(false);
 }
 

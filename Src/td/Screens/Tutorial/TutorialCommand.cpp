@@ -13,6 +13,7 @@ void runCommand(const TutorialCommand& command, TDMap& map) {
   if (name == L"pause") {
     if (v == 0) map.gameSpeed = 1.0f;
     if (v == 1) map.gameSpeed = 0.0f;
+    if (v == 0 || v == 1) map.tutorialPaused = v == 1;
     map.updateSpeedButtons();
   } else if (name == L"dropChanceOverride") {
     // The level start reads the stored value back.
