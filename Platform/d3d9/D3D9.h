@@ -70,10 +70,16 @@ public:
 
   // Stand-in access to the decoded pixels (0xAARRGGBB, rows from the top).
   const uint32_t* Pixels() const { return mPixels.data(); }
-  uint32_t* MutablePixels() { return mPixels.data(); }
+  uint32_t* MutablePixels() {
+    mCoverageStale = true;
+    return mPixels.data();
+  }
   int Width() const { return static_cast<int>(mDesc.Width); }
   int Height() const { return static_cast<int>(mDesc.Height); }
   int PitchPixels() const { return static_cast<int>(mDesc.Width); }
+  // Where the pixels are not fully transparent, made again after they
+  // change; none for render targets, which are drawn into between uses.
+  const raster::Coverage* CurrentCoverage();
 
 private:
   friend class IDirect3DDevice9;
@@ -86,6 +92,8 @@ private:
   D3DSURFACE_DESC mDesc;
   std::vector<uint32_t> mPixels;
   std::vector<uint8_t> mBlocks; // compressed image of a DXT level
+  raster::Coverage mCoverage;
+  bool mCoverageStale = true;
   bool mLocked = false;
   bool mCountRefs;              // the device's own surfaces count outside references
   std::atomic<int> mOutsideRefs{0};

@@ -680,7 +680,8 @@ void IDirect3DDevice9::BuildDrawState(raster::DrawState& s) {
   s.texture = raster::TextureView();
   if (mTextures[0]) {
     IDirect3DSurface9* level = mTextures[0]->Level0();
-    s.texture = raster::TextureView{level->Pixels(), level->Width(), level->Height(), level->PitchPixels()};
+    s.texture = raster::TextureView{level->Pixels(), level->Width(), level->Height(), level->PitchPixels(),
+                                    level->CurrentCoverage()};
   }
   const DWORD* samp = mSamplerStates[0];
   s.sampler = raster::Sampler{samp[D3DSAMP_ADDRESSU], samp[D3DSAMP_ADDRESSV], samp[D3DSAMP_MAGFILTER],

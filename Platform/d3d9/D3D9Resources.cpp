@@ -83,12 +83,14 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     locked->pBits = mPixels.data() + static_cast<size_t>(r.top) * mDesc.Width + r.left;
   }
   mLocked = true;
+  mCoverageStale = true;
   return D3D_OK;
 }
 
 HRESULT IDirect3DSurface9::UnlockRect() {
   if (!mLocked) return D3DERR_INVALIDCALL;
   mLocked = false;
+  mCoverageStale = true;
   if (IsDxt(mDesc.Format))
     DecodeDxt(KindOf(mDesc.Format), mBlocks.data(), BlockPitch(mDesc.Format, mDesc.Width),
               static_cast<int>(mDesc.Width), static_cast<int>(mDesc.Height), mPixels.data(),
@@ -97,7 +99,17 @@ HRESULT IDirect3DSurface9::UnlockRect() {
 }
 
 raster::Target IDirect3DSurface9::AsTarget() {
+  mCoverageStale = true;
   return raster::Target{mPixels.data(), Width(), Height(), PitchPixels()};
+}
+
+const raster::Coverage* IDirect3DSurface9::CurrentCoverage() {
+  if (mDesc.Usage & D3DUSAGE_RENDERTARGET) return nullptr;
+  if (mCoverageStale) {
+    mCoverage.Build(mPixels.data(), Width(), Height(), PitchPixels());
+    mCoverageStale = false;
+  }
+  return &mCoverage;
 }
 
 // --- Textures ---

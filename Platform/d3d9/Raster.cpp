@@ -1,5 +1,7 @@
 #include "Platform/d3d9/Raster.h"
 
+#include "Platform/d3d9/BlendAvx2.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -20,7 +22,8 @@ constexpr int64_t kSubPixel = 1 << kSubPixelBits;
 constexpr float kGuard = 64.0f;
 constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
-constexpr int kPrefetchRows = 2; // how far ahead triangles ask for target rows
+constexpr int kPrefetchRows = 2;     // how far ahead triangles ask for target rows
+constexpr int kTextureRowsAhead = 3; // ... and rectangles for texture rows
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -333,6 +336,9 @@ struct SplitCoords {
   __m128 U(int i) const { return Pick(i, first.U(i), second.U(i)); }
   __m128 V(int i) const { return Pick(i, first.V(i), second.V(i)); }
   __attribute__((target("avx2"), always_inline)) void UV8(int i, __m256& u, __m256& v) const {
+    // Eight pixels of one triangle need only its plane.
+    if (split >= i + 8) return first.UV8(i, u, v);
+    if (split <= i) return second.UV8(i, u, v);
     __m256 ua, va, ub, vb;
     first.UV8(i, ua, va);
     second.UV8(i, ub, vb);
@@ -858,33 +864,87 @@ struct ColumnPlan {
           weightStore[static_cast<size_t>(g) * 32 + k * 4 + c] = static_cast<uint16_t>(taps[i + g * 8 + kLanes[k]].f);
     weights = weightStore.data();
   }
-  void Filter(const uint32_t* row, uint32_t* out) const {
+  // Columns from .. to - 1 of `out` (each column's value is the same
+  // whichever range it is filtered in).
+  void Filter(const uint32_t* row, uint32_t* out, int from, int to) const {
+    auto columns = [&](int b, int e) {
+      b = std::max(b, from);
+      e = std::min(e, to);
+      if (b < e) LerpColumns(row, taps + b, e - b, out + b);
+    };
     if (runEnd <= runBegin) {
-      LerpColumns(row, taps, n, out);
+      columns(0, n);
       return;
     }
-    LerpColumns(row, taps, runBegin, out);
-    const int len = runEnd - runBegin;
-    const uint32_t f = static_cast<uint32_t>(taps[runBegin].f);
-    uint32_t* run = out + runBegin;
-    if (step != 1) {
-      // Every texel pair the run spans, then each column's own.
-      const int first = taps[runBegin].a, low = std::min(first, taps[runEnd - 1].a);
-      const int span = std::abs(step) * (len - 1) + 1;
-      LerpRows(row + low, row + low + 1, f, span, scratch);
-      const uint32_t* from = scratch + (first - low);
-      for (int k = 0; k < len; ++k) run[k] = from[step * k];
-    } else if (oneWeight) {
-      const uint32_t* p = row + taps[runBegin].a;
-      LerpRows(p, p + 1, f, len, run);
-    } else {
-      const uint32_t* p = row + taps[runBegin].a;
-      const int done = weights ? LerpRunAvx2(p, weights, len, run) : 0;
-      LerpColumns(row, taps + runBegin + done, len - done, run + done);
+    columns(0, runBegin);
+    const int b = std::max(runBegin, from), e = std::min(runEnd, to);
+    if (b < e) {
+      const int len = e - b;
+      const uint32_t f = static_cast<uint32_t>(taps[runBegin].f);
+      uint32_t* run = out + b;
+      if (step != 1) {
+        // Every texel pair the run spans, then each column's own.
+        const int first = taps[b].a, low = std::min(first, taps[e - 1].a);
+        const int span = std::abs(step) * (len - 1) + 1;
+        LerpRows(row + low, row + low + 1, f, span, scratch);
+        const uint32_t* src = scratch + (first - low);
+        for (int k = 0; k < len; ++k) run[k] = src[step * k];
+      } else if (oneWeight) {
+        const uint32_t* p = row + taps[b].a;
+        LerpRows(p, p + 1, f, len, run);
+      } else {
+        // The spread weights go by groups of eight from the run's start.
+        const int g = runBegin + (b - runBegin) / 8 * 8;
+        const int done = weights ? LerpRunAvx2(row + taps[g].a, weights + (g - runBegin) / 8 * 32, e - g, out + g) : 0;
+        const int rest = std::max(g + done, b);
+        if (rest < e) LerpColumns(row, taps + rest, e - rest, out + rest);
+      }
     }
-    LerpColumns(row, taps + runEnd, n - runEnd, out + runEnd);
+    columns(runEnd, n);
   }
 };
+
+// One row of a 1:1 draw at one column fraction in one pass, eight columns
+// at a time: column i filters texels i, i + 1 of both texture rows across,
+// then the two down, then blends; the arithmetic of the row filter, of
+// LerpRows and of BlendSpan, kept in registers. Reads top[0 .. n] and
+// bottom[0 .. n], nothing past them.
+template <BlendKind K>
+__attribute__((target("avx2"))) void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fx,
+                                                    uint32_t fy, uint32_t mod, uint32_t* dst, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wx = _mm256_set1_epi16(static_cast<short>(fx)), wy = _mm256_set1_epi16(static_cast<short>(fy));
+  const __m256i mod16 = avx2::Modulator(mod);
+  const bool white = mod == 0xFFFFFFFFu;
+  int i = 0;
+  for (;;) {
+    const bool tail = n - i < 8;
+    const __m256i mask =
+        tail ? _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)) : zero;
+    auto load = [&](const uint32_t* p) __attribute__((target("avx2"))) {
+      return tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask)
+                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    const __m256i t0 = load(top + i), t1 = load(top + i + 1), b0 = load(bottom + i), b1 = load(bottom + i + 1);
+    const __m256i lo = LerpRound16(LerpRound16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wx),
+                                   LerpRound16(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(b1, zero), wx), wy);
+    const __m256i hi = LerpRound16(LerpRound16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wx),
+                                   LerpRound16(_mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(b1, zero), wx), wy);
+    const __m256i src = _mm256_packus_epi16(lo, hi);
+    __m256i out;
+    if (tail) {
+      if (avx2::Blend8<K, true>(src, mod16, white, dst + i, mask, out))
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
+      return;
+    }
+    if (avx2::Blend8<K, false>(src, mod16, white, dst + i, mask, out))
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    i += 8;
+    if (i == n) return;
+  }
+}
+
+using OnePassRow = void (*)(const uint32_t*, const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t*, int);
 
 using LeanSampler = void (*)(const TextureView&, const Axis&, const Axis&, const PlaneCoords&, int, uint32_t*);
 
@@ -1509,19 +1569,34 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   const int tx0 = ku + su * static_cast<int>(x0 - pxa);
   const bool copy = su < 0 || pre != 0xFFFFFFFFu;
   if (copy && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
+  // Under the alpha and additive blends a clear texel leaves the target as
+  // it is: each row is cut to its visible texels.
+  const Coverage* cover = (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive) && tex.coverage &&
+                                  tex.coverage->Width() == tex.width && tex.coverage->Height() == tex.height
+                              ? tex.coverage
+                              : nullptr;
+  const int txLast = tx0 + su * (n - 1);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
-    const uint32_t* src = row + tx0;
-    if (copy) {
-      for (int i = 0; i < n; ++i) mTexels[i] = row[tx0 + su * i];
-      if (pre != 0xFFFFFFFFu)
-        for (int i = 0; i < n; ++i) mTexels[i] = Modulate(mTexels[i], pre);
-      src = mTexels.data();
-    }
     uint32_t* dst = state.target.pixels + static_cast<size_t>(y) * state.target.pitch + x0;
     if (y + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
-    BlendSpan(state.blend, state.factors, src, mod, dst, n);
+    int lo = 0, hi = n; // columns lo .. hi - 1
+    if (cover) {
+      int first = 0, last = 0;
+      if (!cover->RowSpan(ty, std::min(tx0, txLast), std::max(tx0, txLast), first, last)) continue;
+      lo = su > 0 ? first - tx0 : tx0 - last;
+      hi = (su > 0 ? last - tx0 : tx0 - first) + 1;
+    }
+    const int m = hi - lo;
+    const uint32_t* src = row + tx0 + lo;
+    if (copy) {
+      for (int i = 0; i < m; ++i) mTexels[i] = row[tx0 + su * (lo + i)];
+      if (pre != 0xFFFFFFFFu)
+        for (int i = 0; i < m; ++i) mTexels[i] = Modulate(mTexels[i], pre);
+      src = mTexels.data();
+    }
+    BlendSpan(state.blend, state.factors, src, mod, dst + lo, m);
   }
   return true;
 }
@@ -1634,27 +1709,150 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     mFilteredRow[0] = mFilteredRow[1] = INT_MIN;
   }
   const ColumnPlan plan(mTaps.data(), separable ? n : 0, mRunWeights, mRunTexels);
-  auto filtered = [&](int ty, int keep) -> const uint32_t* {
+  // Columns from .. to - 1 of texture row ty filtered, kept for the rows
+  // after (not the one holding `keep`).
+  auto filtered = [&](int ty, int keep, int from, int to) -> const uint32_t* {
     for (int k = 0; k < 2; ++k)
-      if (mFilteredRow[k] == ty) return mFiltered[k].data();
+      if (mFilteredRow[k] == ty) {
+        if (from < mFilteredFrom[k] || to > mFilteredTo[k]) {
+          mFilteredFrom[k] = std::min(from, mFilteredFrom[k]);
+          mFilteredTo[k] = std::max(to, mFilteredTo[k]);
+          plan.Filter(tex.pixels + static_cast<size_t>(ty) * tex.pitch, mFiltered[k].data(), mFilteredFrom[k],
+                      mFilteredTo[k]);
+        }
+        return mFiltered[k].data();
+      }
     const int k = mFilteredRow[0] == keep ? 1 : 0;
     mFilteredRow[k] = ty;
-    plan.Filter(tex.pixels + static_cast<size_t>(ty) * tex.pitch, mFiltered[k].data());
+    mFilteredFrom[k] = from;
+    mFilteredTo[k] = to;
+    plan.Filter(tex.pixels + static_cast<size_t>(ty) * tex.pitch, mFiltered[k].data(), from, to);
     return mFiltered[k].data();
   };
+  // Under the alpha and additive blends a pixel whose texels are all clear
+  // leaves the target as it is: each row is cut to the columns that read a
+  // texel of a covered block.
+  const Coverage* cover = separable && (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive) &&
+                                  tex.coverage && tex.coverage->Width() == tex.width &&
+                                  tex.coverage->Height() == tex.height
+                              ? tex.coverage
+                              : nullptr;
+  // Where the columns lie on one 1:1 run but for a few clamped ones at the
+  // sides, run column i reads texels a = runA + step (i - runBegin) and
+  // a + 1, so the columns reading a range of texels follow by arithmetic.
+  constexpr int kSideColumns = 2;
+  const int runBegin = plan.runBegin, runEnd = plan.runEnd, step = plan.step;
+  const bool oneRun = runEnd > runBegin && (step == 1 || step == -1) && runBegin <= kSideColumns &&
+                      n - runEnd <= kSideColumns;
+  if (!oneRun) cover = nullptr;
+  const int runA = cover ? mTaps[runBegin].a : 0;
+  int tapLow = 0, tapHigh = 0;
+  if (cover) {
+    tapLow = std::min(mTaps[0].a, mTaps[n - 1].a);
+    tapHigh = std::max(mTaps[0].b, mTaps[n - 1].b);
+    // The side columns (the run's lie between its ends).
+    for (int i = 0; i < n; ++i) {
+      if (i == runBegin) i = runEnd;
+      if (i >= n) break;
+      tapLow = std::min({tapLow, mTaps[i].a, mTaps[i].b});
+      tapHigh = std::max({tapHigh, mTaps[i].a, mTaps[i].b});
+    }
+  }
+  // Rows of a 1:1 run at one fraction, with its few side columns, go
+  // through in one pass.
+  const bool white = sa.flatColor == 0xFFFFFFFFu;
+  const OnePassRow onePass =
+      !separable || !HasAvx2() || !oneRun || step != 1 || !plan.oneWeight ||
+              (state.routine != PixelRoutine::TexMult && !white)
+          ? nullptr
+      : state.blend == BlendKind::Alpha    ? OnePassRowAvx2<BlendKind::Alpha>
+      : state.blend == BlendKind::Additive ? OnePassRowAvx2<BlendKind::Additive>
+      : state.blend == BlendKind::Opaque   ? OnePassRowAvx2<BlendKind::Opaque>
+                                           : nullptr;
+  const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
+  int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
+  bool spanAny = false;
+  // The texture rows are asked for a few rows ahead as well: a picture's
+  // rows lie a whole pitch apart, and the rows would wait for them in turn.
+  const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
+  const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
+  auto prefetchTextureRow = [&](int py) {
+    const float rowV = sa.base[kv] + sa.ddy[kv] * (static_cast<float>(py) - v0y);
+    const float v = rowV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
+    const int ty = Fold1(ay, (FloorToInt((v * h - 0.5f) * 256.0f + 0.5f) >> 8) + 1);
+    PrefetchSpan(tex.pixels + static_cast<size_t>(ty) * tex.pitch + readLow, readHigh - readLow + 1);
+  };
+  if (separable)
+    for (int py = y0; py < std::min(y1, y0 + kTextureRowsAhead); ++py) prefetchTextureRow(py);
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
+    if (separable && py + kTextureRowsAhead < y1) prefetchTextureRow(py + kTextureRowsAhead);
     const float dy = static_cast<float>(py) - v0y;
     const float rbV = sa.base[kv] + sa.ddy[kv] * dy;
+    int lo = 0, hi = n; // the row's columns lo .. hi - 1
     if (separable) {
       const float v = rbV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
       const int tv = FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
       const int ya = Fold1(ay, tv >> 8), yb = Fold1(ay, (tv >> 8) + 1);
-      const uint32_t* top = filtered(ya, INT_MIN);
-      const uint32_t* bottom = filtered(yb, ya);
-      LerpRows(top, bottom, static_cast<uint32_t>(tv & 255), n, texels);
+      if (cover) {
+        // A row's bottom texture row is mostly the next one's top.
+        int first = 0, last = -1, f2 = 0, l2 = -1;
+        const bool inA = ya == spanRow ? spanAny : cover->RowSpan(ya, tapLow, tapHigh, first, last);
+        if (ya == spanRow) first = spanFirst, last = spanLast;
+        const bool inB = yb != ya && cover->RowSpan(yb, tapLow, tapHigh, f2, l2);
+        if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
+        if (!inA && !inB) continue;
+        if (!inA) first = f2, last = l2;
+        if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);
+        // A column reads one of them when a + 1 >= first and a <= last.
+        const auto reads = [&](int i) {
+          const ColumnTap& t = mTaps[i];
+          return (t.a >= first && t.a <= last) || (t.b >= first && t.b <= last);
+        };
+        int runLo = 0, runHi = 0;
+        if (step == 1) {
+          runLo = std::max(runBegin, first - 1 - runA + runBegin);
+          runHi = std::min(runEnd, last - runA + runBegin + 1);
+        } else {
+          runLo = std::max(runBegin, runA - last + runBegin);
+          runHi = std::min(runEnd, runA - first + runBegin + 2);
+        }
+        lo = 0;
+        while (lo < runBegin && !reads(lo)) ++lo;
+        if (lo == runBegin) lo = runLo < runHi ? runLo : runEnd;
+        while (lo < n && lo >= runEnd && !reads(lo)) ++lo;
+        hi = n;
+        while (hi > runEnd && !reads(hi - 1)) --hi;
+        if (hi == runEnd) hi = runLo < runHi ? runHi : runBegin;
+        while (hi > 0 && hi <= runBegin && !reads(hi - 1)) --hi;
+        if (lo >= hi) continue;
+      }
+      if (onePass) {
+        // The run in one pass; a side column from its two filtered texel
+        // pairs (the lerps of the row filter and of LerpRows), blended alone.
+        const uint32_t* rowA = tex.pixels + static_cast<size_t>(ya) * tex.pitch;
+        const uint32_t* rowB = tex.pixels + static_cast<size_t>(yb) * tex.pitch;
+        const uint32_t fy = static_cast<uint32_t>(tv & 255);
+        auto side = [&](int i) {
+          const ColumnTap& t = mTaps[i];
+          const uint32_t f = static_cast<uint32_t>(t.f);
+          const uint32_t src = LerpPixel(LerpPixel(rowA[t.a], rowA[t.b], f), LerpPixel(rowB[t.a], rowB[t.b], f), fy);
+          BlendSpan(state.blend, state.factors, &src, onePassMod, dst + i, 1);
+        };
+        for (int i = lo; i < std::min(hi, runBegin); ++i) side(i);
+        const int b = std::max(lo, runBegin), e = std::min(hi, runEnd);
+        if (b < e) {
+          const size_t a = static_cast<size_t>(mTaps[b].a);
+          onePass(rowA + a, rowB + a, static_cast<uint32_t>(mTaps[b].f), fy, onePassMod, dst + b, e - b);
+        }
+        for (int i = std::max(lo, runEnd); i < hi; ++i) side(i);
+        continue;
+      }
+      const uint32_t* top = filtered(ya, INT_MIN, lo, hi);
+      const uint32_t* bottom = filtered(yb, ya, lo, hi);
+      LerpRows(top + lo, bottom + lo, static_cast<uint32_t>(tv & 255), hi - lo, texels + lo);
     } else {
       const float rbU = sa.base[ku] + sa.ddy[ku] * dy;
       for (int cx = 0; cx < n; cx += kChunk) {
@@ -1663,12 +1861,13 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
         leanSample(tex, ax, ay, PlaneCoords(uv), std::max(m, 4), texels + cx);
       }
     }
+    const int m = hi - lo;
     if (state.routine == PixelRoutine::TexMult) {
-      BlendSpan(state.blend, state.factors, texels, sa.flatColor, dst, n);
+      BlendSpan(state.blend, state.factors, texels + lo, sa.flatColor, dst + lo, m);
     } else {
       if (sa.flatColor != 0xFFFFFFFFu)
-        for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], sa.flatColor);
-      BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
+        for (int i = lo; i < hi; ++i) texels[i] = Modulate(texels[i], sa.flatColor);
+      BlendSpan(state.blend, state.factors, texels + lo, state.color2, dst + lo, m);
     }
   }
   return true;

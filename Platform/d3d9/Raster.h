@@ -5,6 +5,7 @@
 // snapped positions. Coverage is exact integer work; attributes are
 // interpolated in float and every colour operation is 8-bit integer
 // arithmetic, so the same input always gives the same pixels.
+#include "Platform/d3d9/Coverage.h"
 #include "Platform/d3d9/PixelOps.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct TextureView {
   int width = 0;
   int height = 0;
   int pitch = 0;
+  const Coverage* coverage = nullptr; // none: every texel may be visible
 };
 
 struct Sampler {
@@ -166,6 +168,8 @@ private:
   std::vector<uint32_t> mRunTexels;  // a mirrored or halved run's texel pairs, filtered
   std::vector<uint32_t> mFiltered[2];
   int mFilteredRow[2] = {0, 0};
+  int mFilteredFrom[2] = {0, 0}, mFilteredTo[2] = {0, 0}; // the columns filtered
+
   Stats mStats;
 };
 

@@ -276,14 +276,8 @@ void counters(benchmark::State& state, BusyLevel& level) {
   state.counters["effects"] = static_cast<double>(map.hitEffects.size() + map.topEffects.size());
 }
 
-void BM_BusyUpdate(benchmark::State& state) {
-  BusyLevel* level = busy(state);
-  if (!level) return;
-  for (auto _ : state) level->update();
-  counters(state, *level);
-}
-BENCHMARK(BM_BusyUpdate)->Unit(benchmark::kMillisecond);
-
+// Drawing leaves the simulation as it is: the draw runs first, on the level
+// as the warm-up leaves it, whatever the later benchmarks' iterations.
 void BM_BusyDraw(benchmark::State& state) {
   BusyLevel* level = busy(state);
   if (!level) return;
@@ -291,6 +285,14 @@ void BM_BusyDraw(benchmark::State& state) {
   counters(state, *level);
 }
 BENCHMARK(BM_BusyDraw)->Unit(benchmark::kMillisecond);
+
+void BM_BusyUpdate(benchmark::State& state) {
+  BusyLevel* level = busy(state);
+  if (!level) return;
+  for (auto _ : state) level->update();
+  counters(state, *level);
+}
+BENCHMARK(BM_BusyUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrame(benchmark::State& state) {
   BusyLevel* level = busy(state);

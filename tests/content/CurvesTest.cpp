@@ -1,6 +1,7 @@
 // Bezier links, offset tracks and the small placement helpers.
 #include "Util/Curves.h"
 #include "Level/TDProto.h"
+#include "Util/Hypot.h"
 #include "Util/Placement.h"
 
 #include "Ostrane/Core/Base/Math/Random.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -113,6 +117,32 @@ TEST(Placement, RingAngleIsDrawnBeforeDistance) {
   const float distance = 10 + b * 40;
   EXPECT_NEAR(p.x, std::cos(angle) * distance, 1e-3f);
   EXPECT_NEAR(p.y, std::sin(angle) * distance, 1e-3f);
+}
+
+// The towers' and bullets' distances give the library's bits, so the
+// simulation plays as it did with std::hypot.
+TEST(Hypot, SameBitsAsTheLibrary) {
+  auto same = [](float x, float y) {
+    const float a = hypotOf(x, y), b = std::hypot(x, y);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+  const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {3.0f, 4.0f}, {-3.0f, -4.0f}, {big, big},
+                                           {big, 1.0f}, {tiny, tiny}, {tiny, 0.0f}, {1e-30f, 1e30f}, {inf, 1.0f},
+                                           {1.0f, -inf}, {inf, nan}, {nan, 2.0f}, {nan, nan}};
+  for (const auto& [x, y] : cases) EXPECT_TRUE(same(x, y)) << x << ", " << y;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> coordinate(-2000.0f, 2000.0f);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    float x = coordinate(rng), y = coordinate(rng);
+    ASSERT_TRUE(same(x, y)) << x << ", " << y;
+    const uint32_t bx = bits(rng), by = bits(rng);
+    std::memcpy(&x, &bx, sizeof x);
+    std::memcpy(&y, &by, sizeof y);
+    ASSERT_TRUE(same(x, y)) << bx << ", " << by;
+  }
 }
 
 TEST(Placement, DetachFromParent) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace d3d9;
@@ -393,6 +395,116 @@ TEST(FastPath, WholeFramesAtFractionalPlacesMatchTheGeneralPath) {
     const std::vector<uint32_t> fast = DrawWholeFrames(true, seed, fastStats);
     const std::vector<uint32_t> general = DrawWholeFrames(false, seed, generalStats);
     EXPECT_GT(fastStats.rectQuads, 150u) << "the scene must run on the rectangle road";
+    int differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
+    EXPECT_EQ(0, differing) << "seed " << seed;
+  }
+}
+
+namespace {
+
+// A sprite frame: clear around a soft-edged blob with a hole, the blob
+// reaching the frame's edge where `touches` (so clamped side columns read
+// visible texels), noise in the clear texels' colour.
+std::vector<uint32_t> SpriteFrame(std::mt19937& rng, int w, int h, bool touches) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  const float cx = touches ? 0.0f : w * 0.5f, cy = h * 0.5f;
+  const float rx = w * (touches ? 0.6f : 0.35f), ry = h * 0.35f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry, d = dx * dx + dy * dy;
+      uint32_t alpha = d < 0.6f ? 255u : d < 1.0f ? static_cast<uint32_t>((1.0f - d) * 600.0f) : 0u;
+      if (d < 0.08f) alpha = 0; // a hole
+      px[static_cast<size_t>(y) * w + x] = (std::min(alpha, 255u) << 24) | (rng() & 0x00FFFFFFu);
+    }
+  return px;
+}
+
+// Unit-like frames at whole and fractional places, 1:1, mirrored, halved,
+// enlarged and turned, under every blend and both sprite programs, clamped and
+// wrapped; halfway through, two frames are written again (a clear one
+// becomes visible, a visible one clear), so what is skipped must follow.
+std::vector<uint32_t> DrawSpriteFrames(bool fast, uint32_t seed, d3d9::raster::Stats& stats) {
+  std::mt19937 rng(seed);
+  DeviceFixture fx(128, 96);
+  fx.Device()->SetFastPaths(fast);
+  fx.Clear(0x40302010);
+  const int sizes[][2] = {{40, 30}, {64, 48}, {13, 21}, {37, 9}, {32, 32}};
+  std::vector<IDirect3DTexture9*> textures;
+  for (int t = 0; t < 5; ++t)
+    textures.push_back(fx.MakeTexture(sizes[t][0], sizes[t][1], SpriteFrame(rng, sizes[t][0], sizes[t][1], t % 2 == 1)));
+  auto rewrite = [&](int t, const std::vector<uint32_t>& pixels) {
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(D3D_OK, textures[t]->LockRect(0, &lr, nullptr, 0));
+    for (int y = 0; y < sizes[t][1]; ++y)
+      std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, pixels.data() + static_cast<size_t>(y) * sizes[t][0],
+                  static_cast<size_t>(sizes[t][0]) * 4);
+    ASSERT_EQ(D3D_OK, textures[t]->UnlockRect(0));
+  };
+  static const uint32_t colors[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF8040C0, 0x00FFFFFF};
+  std::vector<uint32_t> out;
+  for (int batch = 0; batch < 36; ++batch) {
+    if (batch == 18) {
+      std::vector<uint32_t> inverted = SpriteFrame(rng, sizes[0][0], sizes[0][1], false);
+      for (uint32_t& p : inverted) p ^= 0xFF000000u;
+      rewrite(0, inverted);
+      rewrite(2, std::vector<uint32_t>(static_cast<size_t>(sizes[2][0]) * sizes[2][1], 0x00FF00FFu));
+    }
+    const int t = batch % 5;
+    fx.Device()->SetTexture(0, textures[t]);
+    fx.SetBlendMode((batch / 5) % 3);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    fx.Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    const DWORD address = batch % 4 == 3 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+    fx.Device()->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+    fx.UseProgram(batch % 3 ? d3d9test::Program::TexturedMult : d3d9test::Program::Mob);
+    fx.SetColor2(batch % 2 ? 1.0f : 0.5f, 1.0f, 0.25f, batch % 2 ? 1.0f : 0.75f);
+    const float w = static_cast<float>(sizes[t][0]), h = static_cast<float>(sizes[t][1]);
+    for (int i = 0; i < 14; ++i) {
+      float x = static_cast<float>(rng() % 16000) / 100.0f - w * 0.5f - 10.0f;
+      float y = static_cast<float>(rng() % 12000) / 100.0f - h * 0.5f - 10.0f;
+      if (rng() % 4 == 0) x = std::floor(x), y = std::floor(y); // whole pixels: blitted
+      const float scales[] = {1.0f, 1.0f, 1.0f, 0.5f, 1.5f};
+      const float scale = scales[rng() % 5];
+      const bool mirrored = rng() % 4 == 0;
+      const uint32_t color = colors[rng() % 4];
+      if (rng() % 3 == 0) {
+        // Turned about its centre, as particles and bullets are.
+        const float angle = static_cast<float>(rng() % 6283) / 1000.0f;
+        const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        const float dx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, dy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+        const float uu[4] = {0, 1, 1, 0}, vv[4] = {0, 0, 1, 1};
+        d3d9test::SpriteVertex q[4];
+        for (int k = 0; k < 4; ++k)
+          q[k] = {x + w * 0.5f + dx[k] * w * c - dy[k] * h * s, y + h * 0.5f + dx[k] * w * s + dy[k] * h * c, 0, 1, color,
+                  0x000000FFu, uu[k], vv[k]};
+        fx.AddVertexQuad(q);
+        continue;
+      }
+      fx.AddQuad(x, y, w * scale, h * scale, color, mirrored ? 1.0f : 0.0f, 0.0f, mirrored ? 0.0f : 1.0f, 1.0f);
+    }
+    EXPECT_EQ(D3D_OK, fx.FlushQuads());
+    out.insert(out.end(), fx.Pixels(), fx.Pixels() + 128 * 96);
+  }
+  stats = fx.Device()->RasterStats();
+  fx.Device()->SetTexture(0, nullptr);
+  for (IDirect3DTexture9* t : textures) t->Release();
+  return out;
+}
+
+} // namespace
+
+TEST(FastPath, SpriteFramesWithClearBordersMatchTheGeneralPath) {
+  for (uint32_t seed : {31u, 32u, 33u, 34u}) {
+    d3d9::raster::Stats fastStats, generalStats;
+    const std::vector<uint32_t> fast = DrawSpriteFrames(true, seed, fastStats);
+    const std::vector<uint32_t> general = DrawSpriteFrames(false, seed, generalStats);
+    EXPECT_GT(fastStats.rectQuads, 150u) << "the scene must run on the rectangle road";
+    EXPECT_GT(fastStats.blitQuads, 40u) << "the blit";
+    if (__builtin_cpu_supports("avx2")) {
+      EXPECT_GT(fastStats.pairedQuads, 60u) << "and the paired road";
+    }
     int differing = 0;
     for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
     EXPECT_EQ(0, differing) << "seed " << seed;

@@ -11,6 +11,7 @@
 #include "Level/TDProtoTable.h"
 #include "Ostrane/Core/Render/ParticleEmitter.h"
 #include "Util/Curves.h"
+#include "Util/Hypot.h"
 #include "Util/Placement.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr float kPi = 3.14159265358979f;
 // A homing or straight bullet closer than this has arrived.
 constexpr float kArrival = 10.0f;
 
-float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+float distance(float ax, float ay, float bx, float by) { return hypotOf(ax - bx, ay - by); }
 
 const TDFrameEntry* frameOf(const TDProto* tier, const char* state, size_t index) {
   if (!tier || !tier->animSet) return nullptr;
@@ -33,7 +34,7 @@ const TDFrameEntry* frameOf(const TDProto* tier, const char* state, size_t index
 
 void unitVector(float fromX, float fromY, float toX, float toY, float& outX, float& outY) {
   const float dx = toX - fromX, dy = toY - fromY;
-  const float d = std::hypot(dx, dy);
+  const float d = hypotOf(dx, dy);
   if (d > 0.0f) {
     outX = dx / d;
     outY = dy / d;

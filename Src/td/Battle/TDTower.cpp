@@ -15,6 +15,7 @@
 #include "Level/TDSpot.h"
 #include "Ostrane/Core/Base/Log.h"
 #include "Ostrane/Core/Base/Math/Random.h"
+#include "Util/Hypot.h"
 #include "Util/Placement.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 constexpr float kSector = 11.25f;
 constexpr float kPi = 3.14159265358979f;
 
-float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
+float distance(float ax, float ay, float bx, float by) { return hypotOf(ax - bx, ay - by); }
 
 bool contains(const std::vector<TDUnit*>& list, const TDUnit* unit) {
   return std::find(list.begin(), list.end(), unit) != list.end();
