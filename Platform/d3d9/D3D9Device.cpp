@@ -336,7 +336,13 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     if (flags & D3DCLEAR_TARGET) {
       uint32_t* px = mRenderTarget->MutablePixels();
       const int pitch = mRenderTarget->PitchPixels();
-      for (int y = y0; y < y1; ++y) std::fill(px + static_cast<size_t>(y) * pitch + x0, px + static_cast<size_t>(y) * pitch + x1, color);
+      // One row filled, then copied: a block copy is one call where a
+      // checked build would test every stored pixel.
+      uint32_t* first = px + static_cast<size_t>(y0) * pitch + x0;
+      std::fill(first, first + (x1 - x0), color);
+      for (int y = y0 + 1; y < y1; ++y) {
+        std::memcpy(px + static_cast<size_t>(y) * pitch + x0, first, sizeof(uint32_t) * static_cast<size_t>(x1 - x0));
+      }
     }
     // A clear of the target alone leaves the depth buffer untouched: no walk
     // over its pixels.
