@@ -30,6 +30,7 @@
 #include "content/ContentFixtures.h"
 #include "support/DemoDataTest.h"
 #include "support/LevelIntro.h"
+#include "support/RoadDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -98,19 +99,7 @@ class PlayedLevels : public testsupport::DemoDataTest {
 
   // How far a spot lies from the nearest point of the road's curves.
   float roadDistance(const TDFrameEntry* frame) const {
-    float best = std::numeric_limits<float>::max();
-    for (const TDLink* link : map->links) {
-      const TDPoint* a = findPointById(map->points, link->sid);
-      const TDPoint* b = findPointById(map->points, link->eid);
-      if (!a || !b) continue;
-      for (int i = 0; i <= 24; ++i) {
-        const float t = static_cast<float>(i) / 24.0f, u = 1.0f - t;
-        const float x = u * u * a->x + 2.0f * u * t * link->anchor_x + t * t * b->x;
-        const float y = u * u * a->y + 2.0f * u * t * link->anchor_y + t * t * b->y;
-        best = std::min(best, std::hypot(x - spotX(frame), y - spotY(frame)));
-      }
-    }
-    return best;
+    return testsupport::RoadDistance(*map, spotX(frame), spotY(frame));
   }
 
   // Free, empty spots, nearest the road first.

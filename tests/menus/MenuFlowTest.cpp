@@ -27,6 +27,7 @@
 #include "Platform/win32/Win32Window.h"
 #include "support/LevelIntro.h"
 
+#include "support/HudLookups.h"
 #include "support/PushedInput.h"
 
 #include <gtest/gtest.h>
@@ -127,18 +128,8 @@ class Player : public testsupport::PushedInput {
   }
 };
 
-template <class W>
-W* Top(TDMap* map) {
-  return dynamic_cast<W*>(map->hud->topWindow());
-}
-
-HUDButtonOver* ButtonOf(const std::vector<HUDButtonOver*>& buttons, const wchar_t* name) {
-  for (HUDButtonOver* button : buttons) {
-    if (button->name == name) return button;
-  }
-  ADD_FAILURE() << "no button " << std::string(name, name + std::wcslen(name));
-  return nullptr;
-}
+using testsupport::ButtonOf;
+using testsupport::Top;
 
 std::wstring SlotText(const HUDProfiles& screen, int n) {
   for (const HUDTextEntry& entry : screen.texts) {

@@ -46,7 +46,9 @@
 
 #include "Ostrane/Gui/Layer.h"
 
+#include "support/HudLookups.h"
 #include "support/PushedInput.h"
+#include "support/RoadDistance.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -103,18 +105,8 @@ fs::path OwnFolder() {
 // third level's golem gets through more often.
 const float kStep = 1.0f / 45.0f;
 
-template <class W>
-W* Top(TDMap* map) {
-  return dynamic_cast<W*>(map->hud->topWindow());
-}
-
-HUDButtonOver* ButtonOf(const std::vector<HUDButtonOver*>& buttons, const wchar_t* name) {
-  for (HUDButtonOver* button : buttons) {
-    if (button->name == name) return button;
-  }
-  ADD_FAILURE() << "no button " << std::string(name, name + std::wcslen(name));
-  return nullptr;
-}
+using testsupport::ButtonOf;
+using testsupport::Top;
 
 // The player's hands, clicking with a frame between press and release, and
 // what a player does on the screens and in a level.
@@ -253,23 +245,6 @@ bool UnderSkip(const TDMap* map, float mapX, float mapY, float reach) {
 
 // ---- the builder's plan: what a player who knows the towers builds
 
-// How far a map point lies from the nearest point of the road's curves.
-float RoadDistance(const TDMap* map, float px, float py) {
-  float best = std::numeric_limits<float>::max();
-  for (const TDLink* link : map->links) {
-    const TDPoint* a = findPointById(map->points, link->sid);
-    const TDPoint* b = findPointById(map->points, link->eid);
-    if (!a || !b) continue;
-    for (int i = 0; i <= 24; ++i) {
-      const float t = static_cast<float>(i) / 24.0f, u = 1.0f - t;
-      const float x = u * u * a->x + 2.0f * u * t * link->anchor_x + t * t * b->x;
-      const float y = u * u * a->y + 2.0f * u * t * link->anchor_y + t * t * b->y;
-      best = std::min(best, std::hypot(x - px, y - py));
-    }
-  }
-  return best;
-}
-
 float CentreX(const TDFrameEntry* f) { return f->x + f->w / 2.0f; }
 float CentreY(const TDFrameEntry* f) { return f->y + f->h / 2.0f; }
 
@@ -280,7 +255,7 @@ const TDFrameEntry* SpotToBuild(const TDMap* map) {
   for (const TDFrameEntry* frame : map->spotSprites->spotFrames) {
     const TDSpot* spot = SpotSpriteSet::spotOf(frame);
     if (!spot || !spot->free || !frame->visible || UnderSkip(map, CentreX(frame), CentreY(frame), 110.0f)) continue;
-    const float d = RoadDistance(map, CentreX(frame), CentreY(frame));
+    const float d = testsupport::RoadDistance(*map, CentreX(frame), CentreY(frame));
     if (d < bestDistance) best = frame, bestDistance = d;
   }
   return best;
