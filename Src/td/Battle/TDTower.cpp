@@ -202,7 +202,8 @@ void TDTower::updateBlockedAndWeakened() {
   if (TDWaveManager* waves = mHost->battleWaves()) {
     for (const TDUnit* unit : waves->units) {
       const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-      if (!kind || unit->speedReduction == kind->speed) continue;
+      // Most kinds neither block nor weaken: skip them before the distance.
+      if (!kind || !(kind->blocktower || kind->debufftower) || unit->speedReduction == kind->speed) continue;
       const float d = distance(unit->drawX, unit->drawY, x, y);
       if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
       if (kind->debufftower && d <= kind->r) isWeakened = true;
