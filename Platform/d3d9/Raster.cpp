@@ -961,6 +961,15 @@ LeanSampler PickLeanSampler(Fold fold) {
 inline int Fold1(const Axis& a, int i) {
   return a.fold == Fold::Clamp ? FoldIndex<Fold::Clamp>(a, i) : FoldIndex<Fold::WrapPow2>(a, i);
 }
+
+// The texture's map of visible texels where the blend lets clear texels
+// leave the target as it is (alpha and additive) and the map fits it.
+const Coverage* SkippableCoverage(const DrawState& state) {
+  const TextureView& tex = state.texture;
+  if (state.blend != BlendKind::Alpha && state.blend != BlendKind::Additive) return nullptr;
+  if (!tex.coverage || tex.coverage->Width() != tex.width || tex.coverage->Height() != tex.height) return nullptr;
+  return tex.coverage;
+}
 } // namespace
 
 void Rasterizer::SampleSpanForTest(const TextureView& tex, const Sampler& s, const float* u, const float* v, int n,
@@ -1571,10 +1580,7 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   if (copy && static_cast<int>(mTexels.size()) < n) mTexels.resize(n);
   // Under the alpha and additive blends a clear texel leaves the target as
   // it is: each row is cut to its visible texels.
-  const Coverage* cover = (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive) && tex.coverage &&
-                                  tex.coverage->Width() == tex.width && tex.coverage->Height() == tex.height
-                              ? tex.coverage
-                              : nullptr;
+  const Coverage* cover = SkippableCoverage(state);
   const int txLast = tx0 + su * (n - 1);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
@@ -1732,11 +1738,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   // Under the alpha and additive blends a pixel whose texels are all clear
   // leaves the target as it is: each row is cut to the columns that read a
   // texel of a covered block.
-  const Coverage* cover = separable && (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive) &&
-                                  tex.coverage && tex.coverage->Width() == tex.width &&
-                                  tex.coverage->Height() == tex.height
-                              ? tex.coverage
-                              : nullptr;
+  const Coverage* cover = separable ? SkippableCoverage(state) : nullptr;
   // Where the columns lie on one 1:1 run but for a few clamped ones at the
   // sides, run column i reads texels a = runA + step (i - runBegin) and
   // a + 1, so the columns reading a range of texels follow by arithmetic.
