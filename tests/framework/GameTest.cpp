@@ -38,6 +38,7 @@
 #include "Ostrane/Gui/ImageLayer.h"
 #include "Ostrane/Gui/TextLayer.h"
 
+#include "support/HudLookups.h"
 #include "support/PushedInput.h"
 
 #include <gtest/gtest.h>
@@ -440,10 +441,7 @@ TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
   pointer.Frames(2);
   auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
   ASSERT_NE(menu, nullptr);
-  const HUDButtonOver* play = nullptr;
-  for (const HUDButtonOver* button : menu->hoverButtons) {
-    if (button->name == L"play") play = button;
-  }
+  const HUDButtonOver* play = testsupport::ButtonOf(menu->hoverButtons, L"play");
   ASSERT_NE(play, nullptr);
 
   const bool bars = game->HasBars() && game->BarsAreVertical();
@@ -460,7 +458,9 @@ TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
   auto* episodes = dynamic_cast<HUDEpisodeSelectIOS*>(map->hud->topWindow());
   ASSERT_NE(episodes, nullptr);
   EXPECT_EQ(episodes->carousel->count(), map->episodeCount());
-  if (bars && device) EXPECT_TRUE(barsLit()) << "episode select";
+  if (bars && device) {
+    EXPECT_TRUE(barsLit()) << "episode select";
+  }
 
   const TDButtonFrame* start = episodes->findButton(L"play");
   ASSERT_NE(start, nullptr);
@@ -472,7 +472,9 @@ TEST(Game, PlayLeadsThroughTheEpisodeAndLevelSelectsIntoALevel) {
   // The tabs and the title hang in the root board's layer tree.
   EXPECT_EQ(levels->tabBar->rootLayer->GetParent(), game->rootBoard()->GetLayer());
   EXPECT_EQ(levels->title->GetParent(), game->rootBoard()->GetLayer());
-  if (bars && device) EXPECT_TRUE(barsLit()) << "level select";
+  if (bars && device) {
+    EXPECT_TRUE(barsLit()) << "level select";
+  }
 
   const layer::Layer* title = levels->title.get();
   const layer::Layer* tabs = levels->tabBar->rootLayer.get();
@@ -520,10 +522,7 @@ TEST(Game, PressesSkipTheSplashLogosIntoTheMainMenuWhoseQuitEndsTheGame) {
   // Quit.
   auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
   ASSERT_NE(menu, nullptr);
-  const HUDButtonOver* quit = nullptr;
-  for (const HUDButtonOver* button : menu->hoverButtons) {
-    if (button->name == L"cloze") quit = button;
-  }
+  const HUDButtonOver* quit = testsupport::ButtonOf(menu->hoverButtons, L"cloze");
   ASSERT_NE(quit, nullptr);
   EXPECT_FALSE(game->IsStopRequested());
   pointer.Button(true, quit->labelX + quit->labelW / 2, quit->labelY + quit->labelH / 2);
@@ -549,10 +548,7 @@ TEST(Game, TheShopOpensFromTheMenuAndBuysAStepWithAClickBesideItsSidePanels) {
   pointer.Frames(2);
   auto* menu = dynamic_cast<HUDMainMenu*>(map->hud->topWindow());
   ASSERT_NE(menu, nullptr);
-  const HUDButtonOver* shopButton = nullptr;
-  for (const HUDButtonOver* button : menu->hoverButtons) {
-    if (button->name == L"shop") shopButton = button;
-  }
+  const HUDButtonOver* shopButton = testsupport::ButtonOf(menu->hoverButtons, L"shop");
   ASSERT_NE(shopButton, nullptr);
   pointer.Click(shopButton->labelX + shopButton->labelW / 2, shopButton->labelY + shopButton->labelH / 2);
   pointer.Frames(1);

@@ -173,8 +173,7 @@ class Player : public testsupport::PushedInput {
 
   // A shop plate's buy button, where it is drawn.
   void ClickBuy(const ShopItemPlate& plate) {
-    math::Point3 at = plate.root->GetPosition() + plate.buyButton->GetPosition();
-    if (const layer::Layer* list = plate.root->GetParent()) at = at + list->GetPosition();
+    const math::Point2 at = plate.buyButtonCentre();
     ASSERT_TRUE(plate.hitsBuyButton(at.x, at.y));
     Click(at.x, at.y);
   }
@@ -187,8 +186,7 @@ class Player : public testsupport::PushedInput {
       ASSERT_NE(shop, nullptr);
       const ShopItemPlate* next = nullptr;
       for (const auto& plate : shop->plates) {
-        math::Point3 at = plate->root->GetPosition() + plate->buyButton->GetPosition();
-        if (const layer::Layer* list = plate->root->GetParent()) at = at + list->GetPosition();
+        const math::Point2 at = plate->buyButtonCentre();
         if (plate->affordable && !plate->maxed && plate->hitsBuyButton(at.x, at.y)) {
           next = plate.get();
           break;

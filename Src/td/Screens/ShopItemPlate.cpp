@@ -161,15 +161,18 @@ void ShopItemPlate::refresh() {
 
 bool ShopItemPlate::hitsBuyButton(float x, float y) const {
   if (y < kBandTop || y > kBandBottom) return false;
-  // The button layer's centre on the screen: the list, the plate and the
-  // button's own place within the plate.
-  float cx = root->GetPosition().x + buyButton->GetPosition().x;
-  float cy = root->GetPosition().y + buyButton->GetPosition().y;
+  const math::Point2 centre = buyButtonCentre();
+  return std::fabs(x - centre.x) < buttonW / 2.0f && std::fabs(y - centre.y) < buttonH / 2.0f;
+}
+
+math::Point2 ShopItemPlate::buyButtonCentre() const {
+  math::Point2 centre(root->GetPosition().x + buyButton->GetPosition().x,
+                      root->GetPosition().y + buyButton->GetPosition().y);
   if (const layer::Layer* list = root->GetParent()) {
-    cx += list->GetPosition().x;
-    cy += list->GetPosition().y;
+    centre.x += list->GetPosition().x;
+    centre.y += list->GetPosition().y;
   }
-  return std::fabs(x - cx) < buttonW / 2.0f && std::fabs(y - cy) < buttonH / 2.0f;
+  return centre;
 }
 
 void ShopItemPlate::hover(float x, float y) {

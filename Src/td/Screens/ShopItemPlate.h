@@ -3,6 +3,8 @@
 // icon and name, a star per step bought, the next step's description and
 // its price in gems, and the buy button. The plate's layers hang in the
 // shop's list layer, which moves to scroll; the plate is placed in it.
+#include "Ostrane/Core/Base/Math/Point.h"
+
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,9 @@ struct ShopItemPlate {
   // Whether the point is on the buy button as it is drawn: inside the
   // visible list band, about the button's centre on the screen.
   bool hitsBuyButton(float x, float y) const;
+  // The buy button's centre on the screen: the list, the plate and the
+  // button's own place within the plate.
+  math::Point2 buyButtonCentre() const;
   void hover(float x, float y);
   // The buy button shrinks a little while hovered.
   void update(float dt);
