@@ -17,20 +17,37 @@ public:
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
 
-  // The first and last columns of c0 .. c1 in row y whose blocks hold an
-  // alpha above 0 (0 <= c0 <= c1 < width, 0 <= y < height); false when none.
-  bool RowSpan(int y, int c0, int c1, int& first, int& last) const {
+  // Columns c0 .. c1 (0 <= c0 <= c1 < width) as their block bits, worked
+  // out once for the many rows a draw asks about.
+  struct Columns {
+    int c0 = 0, c1 = -1;
+    int word = 0;      // the word of c0's block
+    bool wide = false; // the blocks span more than one word
+    uint64_t bits = 0; // c0 .. c1's blocks in that word
+  };
+  static Columns Range(int c0, int c1) {
+    Columns r;
+    r.c0 = c0;
+    r.c1 = c1;
     const int b0 = c0 >> kBlockShift, b1 = c1 >> kBlockShift;
-    if ((b0 >> 6) != (b1 >> 6)) return RowSpanWide(y, c0, c1, first, last);
-    // Within one word: its bits from b0 to b1.
-    const uint64_t v = mRows[static_cast<size_t>(y) * mWords + (b0 >> 6)] & (~uint64_t{0} << (b0 & 63)) &
-                       (~uint64_t{0} >> (63 - (b1 & 63)));
+    r.word = b0 >> 6;
+    r.wide = (b0 >> 6) != (b1 >> 6);
+    r.bits = (~uint64_t{0} << (b0 & 63)) & (~uint64_t{0} >> (63 - (b1 & 63)));
+    return r;
+  }
+
+  // The first and last of the columns in row y (0 <= y < height) whose
+  // blocks hold an alpha above 0; false when none.
+  __attribute__((always_inline)) bool RowSpan(int y, const Columns& r, int& first, int& last) const {
+    if (r.wide) return RowSpanWide(y, r.c0, r.c1, first, last);
+    const uint64_t v = mRows[static_cast<size_t>(y) * mWords + r.word] & r.bits;
     if (!v) return false;
-    const int base = b0 & ~63;
-    first = std::max(c0, (base + __builtin_ctzll(v)) << kBlockShift);
-    last = std::min(c1, ((base + 63 - __builtin_clzll(v)) << kBlockShift) + (1 << kBlockShift) - 1);
+    const int base = r.word * 64;
+    first = std::max(r.c0, (base + __builtin_ctzll(v)) << kBlockShift);
+    last = std::min(r.c1, ((base + 63 - __builtin_clzll(v)) << kBlockShift) + (1 << kBlockShift) - 1);
     return true;
   }
+  bool RowSpan(int y, int c0, int c1, int& first, int& last) const { return RowSpan(y, Range(c0, c1), first, last); }
 
 private:
   bool RowSpanWide(int y, int c0, int c1, int& first, int& last) const;

@@ -561,84 +561,132 @@ OSTRANE_AVX2 __m256i TexelPairs(const uint32_t* a, const uint32_t* b, const uint
 }
 #undef OSTRANE_AVX2
 
-// Eight pixels at a time with AVX2, for row planes. Each 128-bit half runs
-// the SSSE3 group's operations on its four pixels (shuffles stay inside
-// halves), so the samples are the same; a group of eight that touches the
-// texture's border goes through the SSSE3 group as two fours. A span shorter
+// The AVX2 kernel's constants and its group of eight pixels whose
+// footprints are clamped into the texture (which holds a pair of texels in
+// each direction and takes the 16-bit offsets of the direct road): each
+// 128-bit half runs the SSSE3 group's operations on its four pixels
+// (shuffles stay inside halves), so the samples are the same.
+struct ClampedGroups {
+  LinearSetup k;
+  __m256 w, h, half, scale;
+  __m256i lastX, lastY, pitch8, zero8;
+  __m256i spreadLo, spreadHi, leftOf, rightOf, maskLo, maskHi;
+
+  __attribute__((target("avx2"))) explicit ClampedGroups(const TextureView& tex) : k(tex) {
+    w = _mm256_broadcastss_ps(k.w);
+    h = _mm256_broadcastss_ps(k.h);
+    half = _mm256_set1_ps(0.5f);
+    scale = _mm256_set1_ps(256.0f);
+    lastX = _mm256_broadcastd_epi32(k.lastX);
+    lastY = _mm256_broadcastd_epi32(k.lastY);
+    pitch8 = _mm256_broadcastd_epi32(k.pitch4);
+    zero8 = _mm256_setzero_si256();
+    constexpr char z = -128;
+    spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z, 0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4,
+                                z, 4, z);
+    spreadHi = _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z, 8, z, 8, z, 8, z, 8, z, 12, z, 12,
+                                z, 12, z, 12, z);
+    leftOf = _mm256_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z, 0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10,
+                              z, 11, z);
+    rightOf = _mm256_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z, 4, z, 5, z, 6, z, 7, z, 12, z, 13,
+                               z, 14, z, 15, z);
+    // A lane's mask over the eight bytes of pixel 0, 1 (or 2, 3) of its half.
+    maskLo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4,
+                              4, 4);
+    maskHi = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8, 8, 8, 12, 12,
+                              12, 12, 12, 12, 12, 12);
+  }
+  // Whether clamped groups serve this texture.
+  static bool Serves(const TextureView& tex, const LinearSetup& k) {
+    return tex.width >= 2 && tex.height >= 2 && _mm_cvtsi128_si32(k.lastX) == tex.width - 2;
+  }
+
+  // The footprints' positions in 1/256 texel and their clamped top-left
+  // texels' offsets into the picture.
+  template <class Coords>
+  __attribute__((target("avx2"), always_inline)) void Corners(const Coords& uv, int i, __m256i& tu, __m256i& tv,
+                                                              __m256i& x0, __m256i& y0, int32_t* at) const {
+    __m256 u, v;
+    uv.UV8(i, u, v);
+    const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
+    const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, h), half), scale), half);
+    tu = FloorX8(fu);
+    tv = FloorX8(fv);
+    x0 = _mm256_srai_epi32(tu, 8);
+    y0 = _mm256_srai_epi32(tv, 8);
+    const __m256i cx = _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX);
+    const __m256i cy = _mm256_min_epi32(_mm256_max_epi32(y0, zero8), lastY);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8));
+  }
+
+  template <class Coords>
+  __attribute__((target("avx2"), always_inline)) __m256i Sample(const Coords& uv, int i) const {
+    __m256i tu, tv, x0, y0;
+    alignas(32) int32_t at[8];
+    Corners(uv, i, tu, tv, x0, y0, at);
+    const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
+                                            _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
+    const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
+    // Clamped footprints read the pair at the clamped corner, then take
+    // the texel clamping picks for both sides: the texels folding reads.
+    // Both rows from one offset each: the upper pairs from the picture, the
+    // lower ones from a pitch further.
+    const uint32_t* top = k.px;
+    const uint32_t* bottom = k.px + k.pitch;
+    const int32_t a0 = at[0], a1 = at[1], a2 = at[2], a3 = at[3], a4 = at[4], a5 = at[5], a6 = at[6], a7 = at[7];
+    // Low half: pixels 0, 1 (Lo) and 2, 3 (Hi); high half: 4, 5 and 6, 7.
+    const __m256i top01 = TexelPairs(top + a0, top + a1, top + a4, top + a5);
+    const __m256i top23 = TexelPairs(top + a2, top + a3, top + a6, top + a7);
+    const __m256i bot01 = TexelPairs(bottom + a0, bottom + a1, bottom + a4, bottom + a5);
+    const __m256i bot23 = TexelPairs(bottom + a2, bottom + a3, bottom + a6, bottom + a7);
+    __m256i aLo = _mm256_shuffle_epi8(top01, leftOf), bLo = _mm256_shuffle_epi8(top01, rightOf);
+    __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
+    __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
+    __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
+    if (!inside) { // inside the texture clamping picks nothing
+      const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
+      const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
+      ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
+                 _mm256_shuffle_epi8(above, maskLo), _mm256_shuffle_epi8(below, maskLo));
+      ClampSides(aHi, bHi, cHi, dHi, _mm256_shuffle_epi8(left, maskHi), _mm256_shuffle_epi8(right, maskHi),
+                 _mm256_shuffle_epi8(above, maskHi), _mm256_shuffle_epi8(below, maskHi));
+    }
+    const __m256i fxLo = _mm256_shuffle_epi8(tu, spreadLo), fxHi = _mm256_shuffle_epi8(tu, spreadHi);
+    const __m256i fyLo = _mm256_shuffle_epi8(tv, spreadLo), fyHi = _mm256_shuffle_epi8(tv, spreadHi);
+    const __m256i topLo = LerpRound16(aLo, bLo, fxLo), topHi = LerpRound16(aHi, bHi, fxHi);
+    const __m256i botLo = LerpRound16(cLo, dLo, fxLo), botHi = LerpRound16(cHi, dHi, fxHi);
+    return _mm256_packus_epi16(LerpRound16(topLo, botLo, fyLo), LerpRound16(topHi, botHi, fyHi));
+  }
+};
+
+// Eight pixels at a time with AVX2, for row planes: clamped footprints as
+// ClampedGroups; a group of eight that touches the texture's border under
+// another fold goes through the SSSE3 group as two fours. A span shorter
 // than eight is sampled as one eight of its row (lanes are independent and
 // every footprint is folded or clamped into the texture), so `out` must hold
 // eight samples.
 template <Fold FU, Fold FV, class Coords = PlaneCoords>
 __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, const Axis& ax, const Axis& ay,
                                                         const Coords& uv, int n, uint32_t* out) {
-  const LinearSetup k(tex);
-  const __m256 w = _mm256_broadcastss_ps(k.w), h = _mm256_broadcastss_ps(k.h);
-  const __m256 half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
-  const __m256i lastX = _mm256_broadcastd_epi32(k.lastX), lastY = _mm256_broadcastd_epi32(k.lastY);
-  const __m256i pitch8 = _mm256_broadcastd_epi32(k.pitch4);
-  const __m256i zero8 = _mm256_setzero_si256();
-  // Clamping without folding needs a pair of texels in each direction and
-  // the 16-bit offsets of the direct road.
-  const bool clampPairs = FU == Fold::Clamp && FV == Fold::Clamp && tex.width >= 2 && tex.height >= 2 &&
-                          _mm_cvtsi128_si32(k.lastX) == tex.width - 2;
-  constexpr char z = -128;
-  const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 4, z, 4, z, 4, z, 4, z, 0, z, 0, z, 0, z, 0, z,
-                                            4, z, 4, z, 4, z, 4, z);
-  const __m256i spreadHi = _mm256_setr_epi8(8, z, 8, z, 8, z, 8, z, 12, z, 12, z, 12, z, 12, z, 8, z, 8, z, 8, z, 8,
-                                            z, 12, z, 12, z, 12, z, 12, z);
-  const __m256i leftOf = _mm256_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z, 0, z, 1, z, 2, z, 3, z, 8,
-                                          z, 9, z, 10, z, 11, z);
-  const __m256i rightOf = _mm256_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z, 4, z, 5, z, 6, z, 7,
-                                           z, 12, z, 13, z, 14, z, 15, z);
-  // A lane's mask over the eight bytes of pixel 0, 1 (or 2, 3) of its half.
-  const __m256i maskLo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4,
-                                          4, 4, 4, 4, 4, 4);
-  const __m256i maskHi = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8, 8,
-                                          8, 12, 12, 12, 12, 12, 12, 12, 12);
+  const ClampedGroups g(tex);
+  const LinearSetup& k = g.k;
+  const bool clampPairs = FU == Fold::Clamp && FV == Fold::Clamp && ClampedGroups::Serves(tex, k);
   int i = 0;
   for (;;) {
-    __m256 u, v;
-    uv.UV8(i, u, v);
-    const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
-    const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, h), half), scale), half);
-    const __m256i tu = FloorX8(fu), tv = FloorX8(fv);
-    const __m256i x0 = _mm256_srai_epi32(tu, 8), y0 = _mm256_srai_epi32(tv, 8);
-    const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
-                                            _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
-    const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
-    if (clampPairs || inside) {
-      // Clamped footprints read the pair at the clamped corner, then take
-      // the texel clamping picks for both sides: the texels folding reads.
-      const __m256i cx = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX) : x0;
-      const __m256i cy = clampPairs ? _mm256_min_epi32(_mm256_max_epi32(y0, zero8), lastY) : y0;
-      alignas(32) int32_t at[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                         _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8));
-      const uint32_t* p[8];
-      for (int j = 0; j < 8; ++j) p[j] = k.px + at[j];
-      const size_t pitch = k.pitch;
-      // Low half: pixels 0, 1 (Lo) and 2, 3 (Hi); high half: 4, 5 and 6, 7.
-      const __m256i top01 = TexelPairs(p[0], p[1], p[4], p[5]), top23 = TexelPairs(p[2], p[3], p[6], p[7]);
-      const __m256i bot01 = TexelPairs(p[0] + pitch, p[1] + pitch, p[4] + pitch, p[5] + pitch);
-      const __m256i bot23 = TexelPairs(p[2] + pitch, p[3] + pitch, p[6] + pitch, p[7] + pitch);
-      __m256i aLo = _mm256_shuffle_epi8(top01, leftOf), bLo = _mm256_shuffle_epi8(top01, rightOf);
-      __m256i aHi = _mm256_shuffle_epi8(top23, leftOf), bHi = _mm256_shuffle_epi8(top23, rightOf);
-      __m256i cLo = _mm256_shuffle_epi8(bot01, leftOf), dLo = _mm256_shuffle_epi8(bot01, rightOf);
-      __m256i cHi = _mm256_shuffle_epi8(bot23, leftOf), dHi = _mm256_shuffle_epi8(bot23, rightOf);
-      if (clampPairs && !inside) { // inside the texture clamping picks nothing
-        const __m256i left = _mm256_cmpgt_epi32(zero8, x0), right = _mm256_cmpgt_epi32(x0, lastX);
-        const __m256i above = _mm256_cmpgt_epi32(zero8, y0), below = _mm256_cmpgt_epi32(y0, lastY);
-        ClampSides(aLo, bLo, cLo, dLo, _mm256_shuffle_epi8(left, maskLo), _mm256_shuffle_epi8(right, maskLo),
-                   _mm256_shuffle_epi8(above, maskLo), _mm256_shuffle_epi8(below, maskLo));
-        ClampSides(aHi, bHi, cHi, dHi, _mm256_shuffle_epi8(left, maskHi), _mm256_shuffle_epi8(right, maskHi),
-                   _mm256_shuffle_epi8(above, maskHi), _mm256_shuffle_epi8(below, maskHi));
-      }
-      const __m256i fxLo = _mm256_shuffle_epi8(tu, spreadLo), fxHi = _mm256_shuffle_epi8(tu, spreadHi);
-      const __m256i fyLo = _mm256_shuffle_epi8(tv, spreadLo), fyHi = _mm256_shuffle_epi8(tv, spreadHi);
-      const __m256i topLo = LerpRound16(aLo, bLo, fxLo), topHi = LerpRound16(aHi, bHi, fxHi);
-      const __m256i botLo = LerpRound16(cLo, dLo, fxLo), botHi = LerpRound16(cHi, dHi, fxHi);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                          _mm256_packus_epi16(LerpRound16(topLo, botLo, fyLo), LerpRound16(topHi, botHi, fyHi)));
+    bool inside = clampPairs;
+    if (!inside) {
+      __m256 u, v;
+      uv.UV8(i, u, v);
+      const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, g.w), g.half), g.scale), g.half);
+      const __m256 fv = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v, g.h), g.half), g.scale), g.half);
+      const __m256i x0 = _mm256_srai_epi32(FloorX8(fu), 8), y0 = _mm256_srai_epi32(FloorX8(fv), 8);
+      const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(g.lastX, x0)),
+                                              _mm256_or_si256(y0, _mm256_sub_epi32(g.lastY, y0)));
+      inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
+    }
+    if (inside) {
+      // Inside the texture the clamped group reads what folding reads.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), g.Sample(uv, i));
     } else {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), LinearGroupSsse3<FU, FV>(k, ax, ay, uv, i + 4));
@@ -653,6 +701,29 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
         break;
       }
       i = n - 8;
+    }
+  }
+}
+
+// Pixels 0 .. n - 1 of a span of clamped footprints sampled and blended
+// into dst in one pass, eight at a time: ClampedGroups' samples and the
+// blend spans' Blend8, the last group through a mask.
+template <BlendKind K, class Coords>
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const ClampedGroups& g, const Coords& uv, int n,
+                                                            uint32_t mod, uint32_t* dst) {
+  const __m256i mod16 = avx2::Modulator(mod);
+  const bool white = mod == 0xFFFFFFFFu;
+  for (int i = 0; i < n; i += 8) {
+    const __m256i src = g.Sample(uv, i);
+    __m256i out;
+    if (n - i >= 8) {
+      if (avx2::Blend8<K, false>(src, mod16, white, dst + i, mod16, out))
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    } else {
+      // Lanes past the span blend nothing, as the padded group's zeros.
+      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      if (avx2::Blend8<K, true>(_mm256_and_si256(src, mask), mod16, white, dst + i, mask, out))
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, out);
     }
   }
 }
@@ -1582,6 +1653,7 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   // it is: each row is cut to its visible texels.
   const Coverage* cover = SkippableCoverage(state);
   const int txLast = tx0 + su * (n - 1);
+  const Coverage::Columns read = Coverage::Range(std::min(tx0, txLast), std::max(tx0, txLast));
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
@@ -1590,7 +1662,7 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
     int lo = 0, hi = n; // columns lo .. hi - 1
     if (cover) {
       int first = 0, last = 0;
-      if (!cover->RowSpan(ty, std::min(tx0, txLast), std::max(tx0, txLast), first, last)) continue;
+      if (!cover->RowSpan(ty, read, first, last)) continue;
       lo = su > 0 ? first - tx0 : tx0 - last;
       hi = (su > 0 ? last - tx0 : tx0 - first) + 1;
     }
@@ -1760,6 +1832,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       tapHigh = std::max({tapHigh, mTaps[i].a, mTaps[i].b});
     }
   }
+  const Coverage::Columns tapColumns = Coverage::Range(tapLow, tapHigh);
   // Rows of a 1:1 run at one fraction, with its few side columns, go
   // through in one pass.
   const bool white = sa.flatColor == 0xFFFFFFFFu;
@@ -1801,9 +1874,9 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       if (cover) {
         // A row's bottom texture row is mostly the next one's top.
         int first = 0, last = -1, f2 = 0, l2 = -1;
-        const bool inA = ya == spanRow ? spanAny : cover->RowSpan(ya, tapLow, tapHigh, first, last);
+        const bool inA = ya == spanRow ? spanAny : cover->RowSpan(ya, tapColumns, first, last);
         if (ya == spanRow) first = spanFirst, last = spanLast;
-        const bool inB = yb != ya && cover->RowSpan(yb, tapLow, tapHigh, f2, l2);
+        const bool inB = yb != ya && cover->RowSpan(yb, tapColumns, f2, l2);
         if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
         if (!inA && !inB) continue;
         if (!inA) first = f2, last = l2;
@@ -1841,7 +1914,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
           const ColumnTap& t = mTaps[i];
           const uint32_t f = static_cast<uint32_t>(t.f);
           const uint32_t src = LerpPixel(LerpPixel(rowA[t.a], rowA[t.b], f), LerpPixel(rowB[t.a], rowB[t.b], f), fy);
-          BlendSpan(state.blend, state.factors, &src, onePassMod, dst + i, 1);
+          BlendSpanScalar(state.blend, state.factors, &src, onePassMod, dst + i, 1);
         };
         for (int i = lo; i < std::min(hi, runBegin); ++i) side(i);
         const int b = std::max(lo, runBegin), e = std::min(hi, runEnd);
@@ -1932,6 +2005,26 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
       BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
     }
   };
+  // Under the alpha and additive blends with one modulation, each span is
+  // sampled and blended in one pass.
+  const bool oneModulation = state.routine == PixelRoutine::TexMult || color == 0xFFFFFFFFu;
+  const uint32_t spanMod = state.routine == PixelRoutine::TexMult ? color : state.color2;
+  using SpanPass = void (*)(const ClampedGroups&, const SplitCoords&, int, uint32_t, uint32_t*);
+  const SpanPass onePass = !oneModulation                        ? nullptr
+                           : state.blend == BlendKind::Alpha    ? SampleBlendClampedAvx2<BlendKind::Alpha, SplitCoords>
+                           : state.blend == BlendKind::Additive ? SampleBlendClampedAvx2<BlendKind::Additive, SplitCoords>
+                                                                : nullptr;
+  const ClampedGroups groups(tex);
+  // A span of one triangle as a split span whose split lies past its end.
+  auto span = [&](uint32_t* dst, const SplitCoords& uv, int n) {
+    PrefetchSpan(dst, n);
+    if (onePass) {
+      onePass(groups, uv, n, spanMod, dst);
+      return;
+    }
+    SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
+    blend(dst, n);
+  };
   const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
   const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
   for (int py = yTop; py <= yBottom; ++py) {
@@ -1956,22 +2049,16 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
       const int n = static_cast<int>(hi - lo + 1);
       const SplitCoords uv{aLeft ? plane(sa, dyA, lo) : plane(sb, dyB, lo), aLeft ? plane(sb, dyB, lo) : plane(sa, dyA, lo),
                            static_cast<int>((aLeft ? loB : loA) - lo)};
-      PrefetchSpan(row + lo, n);
-      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
-      blend(row + lo, n);
+      span(row + lo, uv, n);
       continue;
     }
     if (hasA) {
-      const int n = static_cast<int>(hiA - loA + 1);
-      PrefetchSpan(row + loA, n);
-      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sa, dyA, loA), n, texels);
-      blend(row + loA, n);
+      const PlaneCoords uv = plane(sa, dyA, loA);
+      span(row + loA, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiA - loA + 1));
     }
     if (hasB) {
-      const int n = static_cast<int>(hiB - loB + 1);
-      PrefetchSpan(row + loB, n);
-      SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp>(tex, ax, ay, plane(sb, dyB, loB), n, texels);
-      blend(row + loB, n);
+      const PlaneCoords uv = plane(sb, dyB, loB);
+      span(row + loB, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiB - loB + 1));
     }
   }
   return true;

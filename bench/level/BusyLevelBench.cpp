@@ -6,7 +6,9 @@
 // route per spawn; the level's tracks. Goals: update + draw under 8 ms, a
 // route under 50 us, the tracks under 100 ms.
 //
-// OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level.
+// OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level;
+// OSTRANE_BENCH_FRAMES=<n> plays n frames (update and draw) and exits: a
+// fixed run for profilers and instruction counters.
 #include "Battle/TDBulletsManager.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
@@ -158,6 +160,14 @@ class BusyLevel {
     mRender.EndFrame();
     mRender.Present();
     mRender.Execute();
+  }
+
+  // Kept out of line so that a profiler can count this call alone.
+  __attribute__((noinline)) void playFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      update();
+      draw();
+    }
   }
 
   void writeFrame(const std::string& file) {
@@ -340,6 +350,12 @@ int main(int argc, char** argv) {
     const fs::path out = fs::absolute(file);
     BusyLevel& level = BusyLevel::get();
     if (level.ready()) level.writeFrame(out.string());
+  }
+  if (const char* frames = std::getenv("OSTRANE_BENCH_FRAMES")) {
+    BusyLevel& level = BusyLevel::get();
+    if (!level.ready()) return 1;
+    level.playFrames(std::atoi(frames));
+    return 0;
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
