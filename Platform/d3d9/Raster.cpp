@@ -981,8 +981,9 @@ struct ColumnPlan {
 // LerpRows and of BlendSpan, kept in registers. Reads top[0 .. n] and
 // bottom[0 .. n], nothing past them.
 template <BlendKind K>
-__attribute__((target("avx2"))) void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fx,
-                                                    uint32_t fy, uint32_t mod, uint32_t* dst, int n) {
+__attribute__((target("avx2"), always_inline)) inline void OnePassRowBody(const uint32_t* top, const uint32_t* bottom,
+                                                                         uint32_t fx, uint32_t fy, uint32_t mod,
+                                                                         uint32_t* dst, int n) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i wx = _mm256_set1_epi16(static_cast<short>(fx)), wy = _mm256_set1_epi16(static_cast<short>(fy));
   const __m256i mod16 = avx2::Modulator(mod);
@@ -1015,6 +1016,12 @@ __attribute__((target("avx2"))) void OnePassRowAvx2(const uint32_t* top, const u
   }
 }
 
+template <BlendKind K>
+__attribute__((target("avx2"))) void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fx,
+                                                    uint32_t fy, uint32_t mod, uint32_t* dst, int n) {
+  OnePassRowBody<K>(top, bottom, fx, fy, mod, dst, n);
+}
+
 using OnePassRow = void (*)(const uint32_t*, const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t*, int);
 
 using LeanSampler = void (*)(const TextureView&, const Axis&, const Axis&, const PlaneCoords&, int, uint32_t*);
@@ -1031,6 +1038,94 @@ LeanSampler PickLeanSampler(Fold fold) {
 
 inline int Fold1(const Axis& a, int i) {
   return a.fold == Fold::Clamp ? FoldIndex<Fold::Clamp>(a, i) : FoldIndex<Fold::WrapPow2>(a, i);
+}
+
+// A 1:1 rectangle at one column fraction whose rows are cut to the columns
+// that read a visible texel: run column i (runBegin <= i < runEnd) reads
+// texels runA + i - runBegin and the one after at fraction fx; the few side
+// columns around the run read their clamped taps.
+struct OnePassRect {
+  uint32_t* target;
+  size_t targetPitch;
+  int x0, y0, y1, n;
+  const uint32_t* pixels;
+  size_t pitch;
+  Axis ay;
+  float h;
+  // A row's texture position: (vBase + vDdy (py - v0y)) + vDdx (x0 - v0x).
+  float vBase, vDdy, vDdx, v0x, v0y;
+  const ColumnTap* taps;
+  int runBegin, runEnd, runA;
+  uint32_t fx;
+  const Coverage* cover;
+  Coverage::Columns columns; // every texel the columns read
+  int readLow, readHigh;     // the texture columns asked for ahead
+  uint32_t mod;
+  BlendKind blend;
+  BlendFactors factors;
+};
+
+template <BlendKind K>
+__attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
+  // A copy the stores cannot reach, so its fields stay in registers.
+  const OnePassRect r = rect;
+  auto rowPosition = [&](int py) {
+    const float rowV = r.vBase + r.vDdy * (static_cast<float>(py) - r.v0y);
+    const float v = rowV + r.vDdx * (static_cast<float>(r.x0) - r.v0x);
+    return FloorToInt((v * r.h - 0.5f) * 256.0f + 0.5f);
+  };
+  // Each row's position is worked out kTextureRowsAhead rows early, when its
+  // lower texture row is asked for: a picture's rows lie a whole pitch
+  // apart, and the rows would wait for them in turn.
+  constexpr int kRing = 4;
+  static_assert(kTextureRowsAhead < kRing, "a ring slot for each row ahead and the current one");
+  int ahead[kRing];
+  auto lookAhead = [&](int py) {
+    const int tv = rowPosition(py);
+    ahead[(py - r.y0) & (kRing - 1)] = tv;
+    const int ty = Fold1(r.ay, (tv >> 8) + 1);
+    PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
+  };
+  for (int py = r.y0; py < std::min(r.y1, r.y0 + kTextureRowsAhead); ++py) lookAhead(py);
+  int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
+  bool spanAny = false;
+  for (int py = r.y0; py < r.y1; ++py) {
+    uint32_t* dst = r.target + static_cast<size_t>(py) * r.targetPitch + r.x0;
+    if (py + kPrefetchRows < r.y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * r.targetPitch, r.n);
+    if (py + kTextureRowsAhead < r.y1) lookAhead(py + kTextureRowsAhead);
+    const int tv = ahead[(py - r.y0) & (kRing - 1)];
+    const int ya = Fold1(r.ay, tv >> 8), yb = Fold1(r.ay, (tv >> 8) + 1);
+    // A row's lower texture row is mostly the next one's upper.
+    int first = 0, last = -1, f2 = 0, l2 = -1;
+    const bool inA = ya == spanRow ? spanAny : r.cover->RowSpan(ya, r.columns, first, last);
+    if (ya == spanRow) first = spanFirst, last = spanLast;
+    const bool inB = yb != ya && r.cover->RowSpan(yb, r.columns, f2, l2);
+    if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
+    if (!inA && !inB) continue;
+    if (!inA) first = f2, last = l2;
+    if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);
+    const uint32_t* rowA = r.pixels + static_cast<size_t>(ya) * r.pitch;
+    const uint32_t* rowB = r.pixels + static_cast<size_t>(yb) * r.pitch;
+    const uint32_t fy = static_cast<uint32_t>(tv & 255);
+    // A side column reading a visible texel, from its two filtered texel
+    // pairs (the lerps of the row filter and of LerpRows), blended alone.
+    auto side = [&](int i) {
+      const ColumnTap& t = r.taps[i];
+      if (!((t.a >= first && t.a <= last) || (t.b >= first && t.b <= last))) return;
+      const uint32_t f = static_cast<uint32_t>(t.f);
+      const uint32_t src = LerpPixel(LerpPixel(rowA[t.a], rowA[t.b], f), LerpPixel(rowB[t.a], rowB[t.b], f), fy);
+      BlendSpanScalar(r.blend, r.factors, &src, r.mod, dst + i, 1);
+    };
+    for (int i = 0; i < r.runBegin; ++i) side(i);
+    // Run column i reads runA + i - runBegin and the one after.
+    const int lo = std::max(r.runBegin, first - 1 - r.runA + r.runBegin);
+    const int hi = std::min(r.runEnd, last - r.runA + r.runBegin + 1);
+    if (lo < hi) {
+      const size_t a = static_cast<size_t>(r.runA + lo - r.runBegin);
+      OnePassRowBody<K>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
+    }
+    for (int i = r.runEnd; i < r.n; ++i) side(i);
+  }
 }
 
 // The texture's map of visible texels where the blend lets clear texels
@@ -1852,6 +1947,19 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   // rows lie a whole pitch apart, and the rows would wait for them in turn.
   const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
   const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
+  if (onePass && cover) {
+    // The units' road: rows cut to their visible columns, in one pass.
+    const OnePassRect rect{state.target.pixels, static_cast<size_t>(state.target.pitch), x0, y0, y1, n,
+                           tex.pixels, static_cast<size_t>(tex.pitch), ay, h,
+                           sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y,
+                           mTaps.data(), runBegin, runEnd, runA, static_cast<uint32_t>(mTaps[runBegin].f),
+                           cover, tapColumns, readLow, readHigh, onePassMod, state.blend, state.factors};
+    if (state.blend == BlendKind::Alpha)
+      DrawOnePassRect<BlendKind::Alpha>(rect);
+    else
+      DrawOnePassRect<BlendKind::Additive>(rect);
+    return true;
+  }
   auto prefetchTextureRow = [&](int py) {
     const float rowV = sa.base[kv] + sa.ddy[kv] * (static_cast<float>(py) - v0y);
     const float v = rowV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
