@@ -2,9 +2,10 @@
 // software device: the generated demo data, and beside it a stress level of
 // 200 points and 300 links with 40 towers of every family on its spots and
 // 600 live units of every kind walking it (the towers' bullets, beams and
-// particles follow). Measured per frame: the update, the draw, both; a
-// route per spawn; the level's tracks. Goals: update + draw under 8 ms, a
-// route under 50 us, the tracks under 100 ms.
+// particles follow). Measured per frame: the update, the draw, both, and
+// each half timed inside whole frames; a route per spawn; the level's
+// tracks. Goals: update + draw under 8 ms, a route under 50 us, the tracks
+// under 100 ms.
 //
 // OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level;
 // OSTRANE_BENCH_FRAMES=<n> plays n frames (update and draw) and exits: a
@@ -314,6 +315,31 @@ void BM_BusyFrame(benchmark::State& state) {
   counters(state, *level);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+// One half of whole frames timed: each half runs on the caches the other
+// leaves (the draw after an update sees new animation frames and live
+// effects; the update after a draw finds its units out of the caches).
+void timeHalfOfFrames(benchmark::State& state, bool drawHalf) {
+  BusyLevel* level = busy(state);
+  if (!level) return;
+  for (auto _ : state) {
+    if (drawHalf) state.PauseTiming();
+    level->update();
+    if (drawHalf)
+      state.ResumeTiming();
+    else
+      state.PauseTiming();
+    level->draw();
+    if (!drawHalf) state.ResumeTiming();
+  }
+  counters(state, *level);
+}
+
+void BM_BusyDrawAfterUpdate(benchmark::State& state) { timeHalfOfFrames(state, true); }
+BENCHMARK(BM_BusyDrawAfterUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_BusyUpdateAfterDraw(benchmark::State& state) { timeHalfOfFrames(state, false); }
+BENCHMARK(BM_BusyUpdateAfterDraw)->Unit(benchmark::kMillisecond);
 
 void BM_BusyRoutePerSpawn(benchmark::State& state) {
   BusyLevel* level = busy(state);
