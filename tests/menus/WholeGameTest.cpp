@@ -211,13 +211,14 @@ class Player : public testsupport::PushedInput {
     Frames(10, kStep);
   }
 
-  // The gems-for-money offer a short purse raised, taken.
+  // The gems-for-money offer a short purse raised, taken. The click's
+  // closing frame may end the level (won: 1, lost: 2).
   void TakeOffer() {
     if (map->gameState != 21) return;
     auto* offer = Top<HUDModalDialog>(map);
     ASSERT_NE(offer, nullptr);
     Click(offer->okButton());
-    ASSERT_EQ(map->gameState, 0);
+    ASSERT_TRUE(map->gameState == 0 || map->gameState == 1 || map->gameState == 2) << map->gameState;
   }
 
   // The unlock message answered "ok" by "ok".
