@@ -981,7 +981,7 @@ struct ColumnPlan {
 // LerpRows and of BlendSpan, kept in registers. Reads top[0 .. n] and
 // bottom[0 .. n], nothing past them.
 template <BlendKind K>
-__attribute__((target("avx2"), always_inline)) inline void OnePassRowBody(const uint32_t* top, const uint32_t* bottom,
+__attribute__((target("avx2"), always_inline)) inline void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom,
                                                                          uint32_t fx, uint32_t fy, uint32_t mod,
                                                                          uint32_t* dst, int n) {
   const __m256i zero = _mm256_setzero_si256();
@@ -1016,14 +1016,6 @@ __attribute__((target("avx2"), always_inline)) inline void OnePassRowBody(const 
   }
 }
 
-template <BlendKind K>
-__attribute__((target("avx2"))) void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t fx,
-                                                    uint32_t fy, uint32_t mod, uint32_t* dst, int n) {
-  OnePassRowBody<K>(top, bottom, fx, fy, mod, dst, n);
-}
-
-using OnePassRow = void (*)(const uint32_t*, const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t*, int);
-
 using LeanSampler = void (*)(const TextureView&, const Axis&, const Axis&, const PlaneCoords&, int, uint32_t*);
 
 // The bilinear row-plane kernel for this processor and fold.
@@ -1040,10 +1032,37 @@ inline int Fold1(const Axis& a, int i) {
   return a.fold == Fold::Clamp ? FoldIndex<Fold::Clamp>(a, i) : FoldIndex<Fold::WrapPow2>(a, i);
 }
 
-// A 1:1 rectangle at one column fraction whose rows are cut to the columns
-// that read a visible texel: run column i (runBegin <= i < runEnd) reads
-// texels runA + i - runBegin and the one after at fraction fx; the few side
-// columns around the run read their clamped taps.
+// The visible texels of a draw row's two texture rows, among the columns
+// the draw reads. A row's lower texture row is mostly the next one's upper,
+// so the last row's span is kept.
+struct RowPairCover {
+  const Coverage* cover;
+  Coverage::Columns columns;
+  int keptRow = INT_MIN, keptFirst = 0, keptLast = -1;
+  bool keptAny = false;
+
+  RowPairCover(const Coverage* c, const Coverage::Columns& read) : cover(c), columns(read) {}
+  // The first and last visible texel columns of rows ya and yb together;
+  // false when neither holds one.
+  bool Span(int ya, int yb, int& first, int& last) {
+    int f2 = 0, l2 = -1;
+    first = 0, last = -1;
+    const bool inA = ya == keptRow ? keptAny : cover->RowSpan(ya, columns, first, last);
+    if (ya == keptRow) first = keptFirst, last = keptLast;
+    const bool inB = yb != ya && cover->RowSpan(yb, columns, f2, l2);
+    if (yb != ya) keptRow = yb, keptAny = inB, keptFirst = f2, keptLast = l2;
+    if (!inA && !inB) return false;
+    if (!inA) first = f2, last = l2;
+    if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);
+    return true;
+  }
+};
+
+// A 1:1 rectangle at one column fraction, its rows cut to the columns that
+// read a visible texel where a map of them is given: run column i
+// (runBegin <= i < runEnd) reads texels runA + i - runBegin and the one
+// after at fraction fx; the few side columns around the run read their
+// clamped taps.
 struct OnePassRect {
   uint32_t* target;
   size_t targetPitch;
@@ -1057,7 +1076,7 @@ struct OnePassRect {
   const ColumnTap* taps;
   int runBegin, runEnd, runA;
   uint32_t fx;
-  const Coverage* cover;
+  const Coverage* cover;      // none: every column is drawn
   Coverage::Columns columns; // every texel the columns read
   int readLow, readHigh;     // the texture columns asked for ahead
   uint32_t mod;
@@ -1087,23 +1106,15 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
     PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
   };
   for (int py = r.y0; py < std::min(r.y1, r.y0 + kTextureRowsAhead); ++py) lookAhead(py);
-  int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
-  bool spanAny = false;
+  RowPairCover visible(r.cover, r.columns);
   for (int py = r.y0; py < r.y1; ++py) {
     uint32_t* dst = r.target + static_cast<size_t>(py) * r.targetPitch + r.x0;
     if (py + kPrefetchRows < r.y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * r.targetPitch, r.n);
     if (py + kTextureRowsAhead < r.y1) lookAhead(py + kTextureRowsAhead);
     const int tv = ahead[(py - r.y0) & (kRing - 1)];
     const int ya = Fold1(r.ay, tv >> 8), yb = Fold1(r.ay, (tv >> 8) + 1);
-    // A row's lower texture row is mostly the next one's upper.
-    int first = 0, last = -1, f2 = 0, l2 = -1;
-    const bool inA = ya == spanRow ? spanAny : r.cover->RowSpan(ya, r.columns, first, last);
-    if (ya == spanRow) first = spanFirst, last = spanLast;
-    const bool inB = yb != ya && r.cover->RowSpan(yb, r.columns, f2, l2);
-    if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
-    if (!inA && !inB) continue;
-    if (!inA) first = f2, last = l2;
-    if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);
+    int first = r.columns.c0, last = r.columns.c1;
+    if (r.cover && !visible.Span(ya, yb, first, last)) continue;
     const uint32_t* rowA = r.pixels + static_cast<size_t>(ya) * r.pitch;
     const uint32_t* rowB = r.pixels + static_cast<size_t>(yb) * r.pitch;
     const uint32_t fy = static_cast<uint32_t>(tv & 255);
@@ -1122,7 +1133,7 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
     const int hi = std::min(r.runEnd, last - r.runA + r.runBegin + 1);
     if (lo < hi) {
       const size_t a = static_cast<size_t>(r.runA + lo - r.runBegin);
-      OnePassRowBody<K>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
+      OnePassRowAvx2<K>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
     }
     for (int i = r.runEnd; i < r.n; ++i) side(i);
   }
@@ -1914,9 +1925,16 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   const bool oneRun = runEnd > runBegin && (step == 1 || step == -1) && runBegin <= kSideColumns &&
                       n - runEnd <= kSideColumns;
   if (!oneRun) cover = nullptr;
-  const int runA = cover ? mTaps[runBegin].a : 0;
+  // Rows of a 1:1 run at one fraction, with its few side columns, go
+  // through in one pass.
+  const bool white = sa.flatColor == 0xFFFFFFFFu;
+  const bool onePass = separable && HasAvx2() && oneRun && step == 1 && plan.oneWeight &&
+                       (state.routine == PixelRoutine::TexMult || white) &&
+                       (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive ||
+                        state.blend == BlendKind::Opaque);
+  const int runA = cover || onePass ? mTaps[runBegin].a : 0;
   int tapLow = 0, tapHigh = 0;
-  if (cover) {
+  if (cover || onePass) {
     tapLow = std::min(mTaps[0].a, mTaps[n - 1].a);
     tapHigh = std::max(mTaps[0].b, mTaps[n - 1].b);
     // The side columns (the run's lie between its ends).
@@ -1928,27 +1946,14 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     }
   }
   const Coverage::Columns tapColumns = Coverage::Range(tapLow, tapHigh);
-  // Rows of a 1:1 run at one fraction, with its few side columns, go
-  // through in one pass.
-  const bool white = sa.flatColor == 0xFFFFFFFFu;
-  const OnePassRow onePass =
-      !separable || !HasAvx2() || !oneRun || step != 1 || !plan.oneWeight ||
-              (state.routine != PixelRoutine::TexMult && !white)
-          ? nullptr
-      : state.blend == BlendKind::Alpha    ? OnePassRowAvx2<BlendKind::Alpha>
-      : state.blend == BlendKind::Additive ? OnePassRowAvx2<BlendKind::Additive>
-      : state.blend == BlendKind::Opaque   ? OnePassRowAvx2<BlendKind::Opaque>
-                                           : nullptr;
-  const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
-  int spanRow = INT_MIN, spanFirst = 0, spanLast = -1; // the last texture row's visible span
-  bool spanAny = false;
   // The texture rows are asked for a few rows ahead as well: a picture's
   // rows lie a whole pitch apart, and the rows would wait for them in turn.
   const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
   const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
-  if (onePass && cover) {
+  if (onePass) {
     // The units' road: rows cut to their visible columns, in one pass.
+    const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
     const OnePassRect rect{state.target.pixels, static_cast<size_t>(state.target.pitch), x0, y0, y1, n,
                            tex.pixels, static_cast<size_t>(tex.pitch), ay, h,
                            sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y,
@@ -1956,8 +1961,10 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
                            cover, tapColumns, readLow, readHigh, onePassMod, state.blend, state.factors};
     if (state.blend == BlendKind::Alpha)
       DrawOnePassRect<BlendKind::Alpha>(rect);
-    else
+    else if (state.blend == BlendKind::Additive)
       DrawOnePassRect<BlendKind::Additive>(rect);
+    else
+      DrawOnePassRect<BlendKind::Opaque>(rect);
     return true;
   }
   auto prefetchTextureRow = [&](int py) {
@@ -1968,6 +1975,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   };
   if (separable)
     for (int py = y0; py < std::min(y1, y0 + kTextureRowsAhead); ++py) prefetchTextureRow(py);
+  RowPairCover visible(cover, tapColumns);
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
@@ -1980,15 +1988,8 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       const int tv = FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
       const int ya = Fold1(ay, tv >> 8), yb = Fold1(ay, (tv >> 8) + 1);
       if (cover) {
-        // A row's bottom texture row is mostly the next one's top.
-        int first = 0, last = -1, f2 = 0, l2 = -1;
-        const bool inA = ya == spanRow ? spanAny : cover->RowSpan(ya, tapColumns, first, last);
-        if (ya == spanRow) first = spanFirst, last = spanLast;
-        const bool inB = yb != ya && cover->RowSpan(yb, tapColumns, f2, l2);
-        if (yb != ya) spanRow = yb, spanAny = inB, spanFirst = f2, spanLast = l2;
-        if (!inA && !inB) continue;
-        if (!inA) first = f2, last = l2;
-        if (inA && inB) first = std::min(first, f2), last = std::max(last, l2);
+        int first = 0, last = -1;
+        if (!visible.Span(ya, yb, first, last)) continue;
         // A column reads one of them when a + 1 >= first and a <= last.
         const auto reads = [&](int i) {
           const ColumnTap& t = mTaps[i];
@@ -2011,27 +2012,6 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
         if (hi == runEnd) hi = runLo < runHi ? runHi : runBegin;
         while (hi > 0 && hi <= runBegin && !reads(hi - 1)) --hi;
         if (lo >= hi) continue;
-      }
-      if (onePass) {
-        // The run in one pass; a side column from its two filtered texel
-        // pairs (the lerps of the row filter and of LerpRows), blended alone.
-        const uint32_t* rowA = tex.pixels + static_cast<size_t>(ya) * tex.pitch;
-        const uint32_t* rowB = tex.pixels + static_cast<size_t>(yb) * tex.pitch;
-        const uint32_t fy = static_cast<uint32_t>(tv & 255);
-        auto side = [&](int i) {
-          const ColumnTap& t = mTaps[i];
-          const uint32_t f = static_cast<uint32_t>(t.f);
-          const uint32_t src = LerpPixel(LerpPixel(rowA[t.a], rowA[t.b], f), LerpPixel(rowB[t.a], rowB[t.b], f), fy);
-          BlendSpanScalar(state.blend, state.factors, &src, onePassMod, dst + i, 1);
-        };
-        for (int i = lo; i < std::min(hi, runBegin); ++i) side(i);
-        const int b = std::max(lo, runBegin), e = std::min(hi, runEnd);
-        if (b < e) {
-          const size_t a = static_cast<size_t>(mTaps[b].a);
-          onePass(rowA + a, rowB + a, static_cast<uint32_t>(mTaps[b].f), fy, onePassMod, dst + b, e - b);
-        }
-        for (int i = std::max(lo, runEnd); i < hi; ++i) side(i);
-        continue;
       }
       const uint32_t* top = filtered(ya, INT_MIN, lo, hi);
       const uint32_t* bottom = filtered(yb, ya, lo, hi);
