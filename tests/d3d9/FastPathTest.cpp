@@ -16,6 +16,13 @@ using d3d9test::DeviceFixture;
 
 namespace {
 
+// How many pixels of two pictures of one size differ.
+int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
 std::vector<uint32_t> RandomTexture(std::mt19937& rng, int w, int h) {
   std::vector<uint32_t> px(static_cast<size_t>(w) * h);
   for (uint32_t& p : px) {
@@ -83,9 +90,7 @@ TEST(FastPath, BlitsAndSpansMatchTheGeneralPath) {
     const std::vector<uint32_t> general = DrawScene(false, seed, generalBlits);
     EXPECT_GT(fastBlits, 100u) << "the scene must exercise the blit";
     EXPECT_EQ(0u, generalBlits);
-    int differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
-    EXPECT_EQ(0, differing) << "seed " << seed;
+    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
   }
 }
 
@@ -144,9 +149,7 @@ TEST(FastPath, TurnedSpritesMatchTheGeneralPath) {
   for (uint32_t seed : {4u, 5u}) {
     const std::vector<uint32_t> fast = DrawTurnedScene(true, seed);
     const std::vector<uint32_t> general = DrawTurnedScene(false, seed);
-    int differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
-    EXPECT_EQ(0, differing) << "seed " << seed;
+    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
   }
 }
 
@@ -332,9 +335,7 @@ TEST(FastPath, SmallTurnedAndScaledQuadsMatchTheGeneralPath) {
       EXPECT_GT(fastStats.pairedQuads, 40u) << "and the paired road";
     }
     EXPECT_EQ(0u, generalStats.rectQuads + generalStats.pairedQuads + generalStats.blitQuads);
-    int differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
-    EXPECT_EQ(0, differing) << "seed " << seed;
+    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
   }
 }
 
@@ -395,9 +396,7 @@ TEST(FastPath, WholeFramesAtFractionalPlacesMatchTheGeneralPath) {
     const std::vector<uint32_t> fast = DrawWholeFrames(true, seed, fastStats);
     const std::vector<uint32_t> general = DrawWholeFrames(false, seed, generalStats);
     EXPECT_GT(fastStats.rectQuads, 150u) << "the scene must run on the rectangle road";
-    int differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
-    EXPECT_EQ(0, differing) << "seed " << seed;
+    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
   }
 }
 
@@ -505,8 +504,6 @@ TEST(FastPath, SpriteFramesWithClearBordersMatchTheGeneralPath) {
     if (__builtin_cpu_supports("avx2")) {
       EXPECT_GT(fastStats.pairedQuads, 60u) << "and the paired road";
     }
-    int differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != general[i];
-    EXPECT_EQ(0, differing) << "seed " << seed;
+    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
   }
 }
