@@ -979,25 +979,41 @@ struct ColumnPlan {
 // at a time: column i filters texels i, i + 1 of both texture rows across,
 // then the two down, then blends; the arithmetic of the row filter, of
 // LerpRows and of BlendSpan, kept in registers. Reads top[0 .. n] and
-// bottom[0 .. n], nothing past them.
-template <BlendKind K>
+// bottom[0 .. n], nothing past them. Mirrored, column i reads texels -i and
+// -i + 1 instead (top[1 - n .. 1]): the same pairs, loaded in turn and
+// reversed across the lanes.
+template <BlendKind K, bool Mirrored = false>
 __attribute__((target("avx2"), always_inline)) inline void OnePassRowAvx2(const uint32_t* top, const uint32_t* bottom,
                                                                          uint32_t fx, uint32_t fy, uint32_t mod,
                                                                          uint32_t* dst, int n) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i wx = _mm256_set1_epi16(static_cast<short>(fx)), wy = _mm256_set1_epi16(static_cast<short>(fy));
   const __m256i mod16 = avx2::Modulator(mod);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const bool white = mod == 0xFFFFFFFFu;
   int i = 0;
   for (;;) {
     const bool tail = n - i < 8;
-    const __m256i mask =
-        tail ? _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)) : zero;
+    const int count = tail ? n - i : 8;
+    const __m256i mask = tail ? _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes) : zero;
     auto load = [&](const uint32_t* p) __attribute__((target("avx2"))) {
       return tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask)
                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     };
-    const __m256i t0 = load(top + i), t1 = load(top + i + 1), b0 = load(bottom + i), b1 = load(bottom + i + 1);
+    __m256i t0, t1, b0, b1;
+    if (Mirrored) {
+      // Lane k of the group reads texel -(i + k): the count texels ending
+      // there, lane order turned round (lanes past the count stay clear).
+      const ptrdiff_t first = -static_cast<ptrdiff_t>(i) - (count - 1);
+      const __m256i turn = _mm256_sub_epi32(_mm256_set1_epi32(count - 1), lanes);
+      auto turned = [&](const uint32_t* p) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_permutevar8x32_epi32(load(p), turn);
+        return tail ? _mm256_and_si256(v, mask) : v;
+      };
+      t0 = turned(top + first), t1 = turned(top + first + 1), b0 = turned(bottom + first), b1 = turned(bottom + first + 1);
+    } else {
+      t0 = load(top + i), t1 = load(top + i + 1), b0 = load(bottom + i), b1 = load(bottom + i + 1);
+    }
     const __m256i lo = LerpRound16(LerpRound16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wx),
                                    LerpRound16(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(b1, zero), wx), wy);
     const __m256i hi = LerpRound16(LerpRound16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wx),
@@ -1060,9 +1076,9 @@ struct RowPairCover {
 
 // A 1:1 rectangle at one column fraction, its rows cut to the columns that
 // read a visible texel where a map of them is given: run column i
-// (runBegin <= i < runEnd) reads texels runA + i - runBegin and the one
-// after at fraction fx; the few side columns around the run read their
-// clamped taps.
+// (runBegin <= i < runEnd) reads texels runA + i - runBegin (mirrored:
+// runA - i + runBegin) and the one after at fraction fx; the few side
+// columns around the run read their clamped taps.
 struct OnePassRect {
   uint32_t* target;
   size_t targetPitch;
@@ -1084,7 +1100,7 @@ struct OnePassRect {
   BlendFactors factors;
 };
 
-template <BlendKind K>
+template <BlendKind K, bool Mirrored>
 __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
   // A copy the stores cannot reach, so its fields stay in registers.
   const OnePassRect r = rect;
@@ -1128,12 +1144,15 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
       BlendSpanScalar(r.blend, r.factors, &src, r.mod, dst + i, 1);
     };
     for (int i = 0; i < r.runBegin; ++i) side(i);
-    // Run column i reads runA + i - runBegin and the one after.
-    const int lo = std::max(r.runBegin, first - 1 - r.runA + r.runBegin);
-    const int hi = std::min(r.runEnd, last - r.runA + r.runBegin + 1);
+    // Run column i reads runA + i - runBegin (mirrored: runA - i + runBegin)
+    // and the one after.
+    const int lo = Mirrored ? std::max(r.runBegin, r.runA - last + r.runBegin)
+                            : std::max(r.runBegin, first - 1 - r.runA + r.runBegin);
+    const int hi = Mirrored ? std::min(r.runEnd, r.runA - first + r.runBegin + 2)
+                            : std::min(r.runEnd, last - r.runA + r.runBegin + 1);
     if (lo < hi) {
-      const size_t a = static_cast<size_t>(r.runA + lo - r.runBegin);
-      OnePassRowAvx2<K>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
+      const size_t a = static_cast<size_t>(Mirrored ? r.runA - lo + r.runBegin : r.runA + lo - r.runBegin);
+      OnePassRowAvx2<K, Mirrored>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
     }
     for (int i = r.runEnd; i < r.n; ++i) side(i);
   }
@@ -1925,10 +1944,10 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   const bool oneRun = runEnd > runBegin && (step == 1 || step == -1) && runBegin <= kSideColumns &&
                       n - runEnd <= kSideColumns;
   if (!oneRun) cover = nullptr;
-  // Rows of a 1:1 run at one fraction, with its few side columns, go
-  // through in one pass.
+  // Rows of a 1:1 run at one fraction, mirrored or not, with its few side
+  // columns, go through in one pass.
   const bool white = sa.flatColor == 0xFFFFFFFFu;
-  const bool onePass = separable && HasAvx2() && oneRun && step == 1 && plan.oneWeight &&
+  const bool onePass = separable && HasAvx2() && oneRun && plan.oneWeight &&
                        (state.routine == PixelRoutine::TexMult || white) &&
                        (state.blend == BlendKind::Alpha || state.blend == BlendKind::Additive ||
                         state.blend == BlendKind::Opaque);
@@ -1959,12 +1978,13 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
                            sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y,
                            mTaps.data(), runBegin, runEnd, runA, static_cast<uint32_t>(mTaps[runBegin].f),
                            cover, tapColumns, readLow, readHigh, onePassMod, state.blend, state.factors};
-    if (state.blend == BlendKind::Alpha)
-      DrawOnePassRect<BlendKind::Alpha>(rect);
-    else if (state.blend == BlendKind::Additive)
-      DrawOnePassRect<BlendKind::Additive>(rect);
-    else
-      DrawOnePassRect<BlendKind::Opaque>(rect);
+    const auto draw = step == 1 ? (state.blend == BlendKind::Alpha      ? DrawOnePassRect<BlendKind::Alpha, false>
+                                   : state.blend == BlendKind::Additive ? DrawOnePassRect<BlendKind::Additive, false>
+                                                                        : DrawOnePassRect<BlendKind::Opaque, false>)
+                                : (state.blend == BlendKind::Alpha      ? DrawOnePassRect<BlendKind::Alpha, true>
+                                   : state.blend == BlendKind::Additive ? DrawOnePassRect<BlendKind::Additive, true>
+                                                                        : DrawOnePassRect<BlendKind::Opaque, true>);
+    draw(rect);
     return true;
   }
   auto prefetchTextureRow = [&](int py) {
