@@ -270,7 +270,9 @@ TEST_F(ModifiersTest, ATeleportHoldsOpensTwoPortalsThenSendsTheUnitBack) {
   TDModifier* teleport = unit->modifiers[0];
   auto at = [&](float seconds) {
     run(seconds, nullptr, [&] {
-      if (teleport->kind != 1) EXPECT_FLOAT_EQ(unit->speedReduction, teleport->kind == 0 ? 100.0f : 0.0f);
+      if (teleport->kind != 1) {
+        EXPECT_FLOAT_EQ(unit->speedReduction, teleport->kind == 0 ? 100.0f : 0.0f);
+      }
     });
   };
   at(1.0f);

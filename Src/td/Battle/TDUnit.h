@@ -30,7 +30,8 @@ struct UnitHitBox {
   float cx = 0.0f, cy = 0.0f, w = 0.0f, h = 0.0f;
 };
 
-class TDUnit : public TDFollowTarget {
+// Aligned to a cache line: see the fields every tower reads.
+class alignas(64) TDUnit : public TDFollowTarget {
  public:
   enum : int32_t { Walking = 1, Dying = 2, Special = 4, Held = 5, Dead = 6 };
 
@@ -79,14 +80,25 @@ class TDUnit : public TDFollowTarget {
   TDSpawnEntry& entry() const { return *mEntry; }
   BattleHost& host() const;
 
+  // What every tower reads of every unit each frame (targets, blockers),
+  // first in the object so that with the follow target's part it fills one
+  // cache line: hundreds of units then stay in the first-level cache while
+  // the towers scan them in turn.
+  float x = 0.0f, y = 0.0f;
+  float drawX = 0.0f, drawY = 0.0f;
+  int32_t state = Walking;
+  float invisibleTime = 0.0f;
+
+ private:
+  const TDProto* mKind = nullptr;
+
+ public:
   float fallAngle = 0.0f;
   float fallOffset = 0.0f;
   float brightness = 1.0f;
   float brightnessTarget = 1.0f;
-  float invisibleTime = 0.0f;
   Track track;
   float artWidth = 0.0f, artHeight = 0.0f;
-  int32_t state = Walking;
   bool alive = true;
   bool arrived = false;
   float upper = 0.0f;
@@ -107,8 +119,6 @@ class TDUnit : public TDFollowTarget {
   float speedReduction = 0.0f;
   float health = 0.0f;
   float healthBarTime = 0.0f;
-  float x = 0.0f, y = 0.0f;
-  float drawX = 0.0f, drawY = 0.0f;
   std::unique_ptr<render::Image> shadow;
   std::vector<TDModifier*> modifiers; // owned
   float slowTime = 0.0f;
@@ -125,7 +135,6 @@ class TDUnit : public TDFollowTarget {
 
   TDWaveManager* mManager;
   TDSpawnEntry* mEntry;
-  const TDProto* mKind = nullptr;
   const TDProto* mRecord = nullptr;
   // The link the track belongs to; refetched when the unit changes link.
   const TDLink* mTrackLink = nullptr;
