@@ -2056,6 +2056,58 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   return true;
 }
 
+namespace {
+// The rows of two triangles sharing an edge, top to bottom, each row's
+// spans handed to span(target pixels, coordinates, count): the first
+// triangle's span and then the second's, as the triangles one after the
+// other would give each pixel; side by side spans as one split span, every
+// pixel from its own triangle's plane.
+template <class SetupT, class RowsT, class Span>
+__attribute__((target("avx2"))) void WalkPairRows(const SetupT& sa, const SetupT& sb, RowsT& rowsA, RowsT& rowsB,
+                                                  uint32_t* target, size_t pitch, const Span& span) {
+  const int ku = kAttrTex0, kv = kAttrTex0 + 1;
+  auto plane = [&](const SetupT& t, float dy, int64_t lo) {
+    return PlaneCoords(UvPlane{t.base[ku] + t.ddy[ku] * dy, t.ddx[ku], t.base[kv] + t.ddy[kv] * dy, t.ddx[kv],
+                               static_cast<float>(lo) - t.v[0]->x});
+  };
+  const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
+  const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
+  for (int py = yTop; py <= yBottom; ++py) {
+    int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
+    if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
+    if (py >= sb.y0 && py <= sb.y1) rowsB.Next(loB, hiB);
+    const bool hasA = loA <= hiA, hasB = loB <= hiB;
+    if (!hasA && !hasB) continue;
+    uint32_t* row = target + static_cast<size_t>(py) * pitch;
+    if (py + kPrefetchRows <= yBottom) {
+      // As the single triangles do: the rows below lie around this one's spans.
+      const int64_t first = hasA && hasB ? std::min(loA, loB) : hasA ? loA : loB;
+      const int64_t last = hasA && hasB ? std::max(hiA, hiB) : hasA ? hiA : hiB;
+      const int64_t plo = std::max<int64_t>(xLeft, first - 8), phi = std::min<int64_t>(xRight, last + 8);
+      if (plo <= phi) PrefetchSpan(row + kPrefetchRows * pitch + plo, static_cast<int>(phi - plo + 1));
+    }
+    const float dyA = static_cast<float>(py) - sa.v[0]->y, dyB = static_cast<float>(py) - sb.v[0]->y;
+    if (hasA && hasB && (hiA + 1 == loB || hiB + 1 == loA)) {
+      const bool aLeft = hiA + 1 == loB;
+      const int64_t lo = aLeft ? loA : loB, hi = aLeft ? hiB : hiA;
+      const SplitCoords uv{aLeft ? plane(sa, dyA, lo) : plane(sb, dyB, lo), aLeft ? plane(sb, dyB, lo) : plane(sa, dyA, lo),
+                           static_cast<int>((aLeft ? loB : loA) - lo)};
+      span(row + lo, uv, static_cast<int>(hi - lo + 1));
+      continue;
+    }
+    // A span of one triangle as a split span whose split lies past its end.
+    if (hasA) {
+      const PlaneCoords uv = plane(sa, dyA, loA);
+      span(row + loA, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiA - loA + 1));
+    }
+    if (hasB) {
+      const PlaneCoords uv = plane(sb, dyB, loB);
+      span(row + loB, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiB - loB + 1));
+    }
+  }
+}
+} // namespace
+
 bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const uint32_t* t2) {
   // The lean road's draws with clamped bilinear sampling on the AVX2 kernel,
   // which reads every footprint's texel pairs directly.
@@ -2090,21 +2142,36 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
   mStats.triangles += 2;
   ++mStats.pairedQuads;
 
-  // Row by row, the first triangle's span and then the second's, as the
-  // triangles one after the other would give each pixel. Side by side spans
-  // are sampled as one, every pixel from its own triangle's plane, and
-  // blended in one go.
+  // Row by row, side by side spans sampled as one and blended in one go.
   Rows rowsA(sa), rowsB(sb);
-  const int ku = kAttrTex0, kv = kAttrTex0 + 1;
   const int width = std::max(sa.x1, sb.x1) - std::min(sa.x0, sb.x0) + 1;
   if (static_cast<int>(mRowTexels.size()) < width + 8) mRowTexels.resize(static_cast<size_t>(width) + 8);
   uint32_t* texels = mRowTexels.data();
   const uint32_t color = sa.flatColor;
-  auto plane = [&](const Setup& t, float dy, int64_t lo) {
-    return PlaneCoords(UvPlane{t.base[ku] + t.ddy[ku] * dy, t.ddx[ku], t.base[kv] + t.ddy[kv] * dy, t.ddx[kv],
-                               static_cast<float>(lo) - t.v[0]->x});
-  };
-  auto blend = [&](uint32_t* dst, int n) {
+  const ClampedGroups groups(tex);
+  uint32_t* target = state.target.pixels;
+  const size_t pitch = static_cast<size_t>(state.target.pitch);
+  // Under the alpha and additive blends with one modulation, each span is
+  // sampled and blended in one pass.
+  const bool oneModulation = state.routine == PixelRoutine::TexMult || color == 0xFFFFFFFFu;
+  const uint32_t spanMod = state.routine == PixelRoutine::TexMult ? color : state.color2;
+  if (oneModulation && state.blend == BlendKind::Alpha) {
+    WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
+                 [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
+                   SampleBlendClampedAvx2<BlendKind::Alpha>(groups, uv, n, spanMod, dst);
+                 });
+    return true;
+  }
+  if (oneModulation && state.blend == BlendKind::Additive) {
+    WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
+                 [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
+                   SampleBlendClampedAvx2<BlendKind::Additive>(groups, uv, n, spanMod, dst);
+                 });
+    return true;
+  }
+  WalkPairRows(sa, sb, rowsA, rowsB, target, pitch, [&](uint32_t* dst, const SplitCoords& uv, int n) {
+    PrefetchSpan(dst, n);
+    SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
     if (state.routine == PixelRoutine::TexMult) {
       BlendSpan(state.blend, state.factors, texels, color, dst, n);
     } else {
@@ -2112,63 +2179,7 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
         for (int i = 0; i < n; ++i) texels[i] = Modulate(texels[i], color);
       BlendSpan(state.blend, state.factors, texels, state.color2, dst, n);
     }
-  };
-  // Under the alpha and additive blends with one modulation, each span is
-  // sampled and blended in one pass.
-  const bool oneModulation = state.routine == PixelRoutine::TexMult || color == 0xFFFFFFFFu;
-  const uint32_t spanMod = state.routine == PixelRoutine::TexMult ? color : state.color2;
-  using SpanPass = void (*)(const ClampedGroups&, const SplitCoords&, int, uint32_t, uint32_t*);
-  const SpanPass onePass = !oneModulation                        ? nullptr
-                           : state.blend == BlendKind::Alpha    ? SampleBlendClampedAvx2<BlendKind::Alpha, SplitCoords>
-                           : state.blend == BlendKind::Additive ? SampleBlendClampedAvx2<BlendKind::Additive, SplitCoords>
-                                                                : nullptr;
-  const ClampedGroups groups(tex);
-  // A span of one triangle as a split span whose split lies past its end.
-  auto span = [&](uint32_t* dst, const SplitCoords& uv, int n) {
-    PrefetchSpan(dst, n);
-    if (onePass) {
-      onePass(groups, uv, n, spanMod, dst);
-      return;
-    }
-    SampleLinearX8Avx2<Fold::Clamp, Fold::Clamp, SplitCoords>(tex, ax, ay, uv, n, texels);
-    blend(dst, n);
-  };
-  const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
-  const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
-  for (int py = yTop; py <= yBottom; ++py) {
-    int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
-    if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
-    if (py >= sb.y0 && py <= sb.y1) rowsB.Next(loB, hiB);
-    const bool hasA = loA <= hiA, hasB = loB <= hiB;
-    if (!hasA && !hasB) continue;
-    uint32_t* row = state.target.pixels + static_cast<size_t>(py) * state.target.pitch;
-    if (py + kPrefetchRows <= yBottom) {
-      // As the single triangles do: the rows below lie around this one's spans.
-      const int64_t first = hasA && hasB ? std::min(loA, loB) : hasA ? loA : loB;
-      const int64_t last = hasA && hasB ? std::max(hiA, hiB) : hasA ? hiA : hiB;
-      const int64_t plo = std::max<int64_t>(xLeft, first - 8), phi = std::min<int64_t>(xRight, last + 8);
-      if (plo <= phi)
-        PrefetchSpan(row + static_cast<size_t>(kPrefetchRows) * state.target.pitch + plo, static_cast<int>(phi - plo + 1));
-    }
-    const float dyA = static_cast<float>(py) - sa.v[0]->y, dyB = static_cast<float>(py) - sb.v[0]->y;
-    if (hasA && hasB && (hiA + 1 == loB || hiB + 1 == loA)) {
-      const bool aLeft = hiA + 1 == loB;
-      const int64_t lo = aLeft ? loA : loB, hi = aLeft ? hiB : hiA;
-      const int n = static_cast<int>(hi - lo + 1);
-      const SplitCoords uv{aLeft ? plane(sa, dyA, lo) : plane(sb, dyB, lo), aLeft ? plane(sb, dyB, lo) : plane(sa, dyA, lo),
-                           static_cast<int>((aLeft ? loB : loA) - lo)};
-      span(row + lo, uv, n);
-      continue;
-    }
-    if (hasA) {
-      const PlaneCoords uv = plane(sa, dyA, loA);
-      span(row + loA, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiA - loA + 1));
-    }
-    if (hasB) {
-      const PlaneCoords uv = plane(sb, dyB, loB);
-      span(row + loB, SplitCoords{uv, uv, INT_MAX}, static_cast<int>(hiB - loB + 1));
-    }
-  }
+  });
   return true;
 }
 
