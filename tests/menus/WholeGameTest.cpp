@@ -156,9 +156,12 @@ class Player : public testsupport::PushedInput {
   // its item of that value; false when no ring opened or no item matched.
   bool Ring(float x, float y, int value) {
     if (map->contextMenu) Frames(15, kStep);
+    if (map->gameState != 0) return false;
     ClickMap(x, y);
     if (!map->contextMenu) return false;
     for (int i = 0; i < 30 && map->contextMenu && map->contextMenu->state != RadialMenu::Open; ++i) Frames(1, kStep);
+    // The frames may have ended the level: no click lands on the result window.
+    if (map->gameState != 0) return false;
     if (!map->contextMenu || map->contextMenu->state != RadialMenu::Open) return false;
     for (const RadialMenuItem* item : map->contextMenu->items) {
       if (item->value != value) continue;
@@ -405,32 +408,35 @@ void CastReadySpells(Player& player, TDMap* map) {
     if (!target || UnderSkip(map, target->x, target->y, 0.0f)) continue;
     if (spell->spellId == 4 && map->towers.empty()) continue;
     player.Click(spell->centreX, spell->centreY);
-    if (spell->spellId != 4 && map->selectedSpell) player.ClickMap(target->x, target->y);
+    if (spell->spellId != 4 && map->selectedSpell && map->gameState == 0) player.ClickMap(target->x, target->y);
   }
 }
 
 // The level played at double speed with the builder's plan, spells cast as
 // they are ready, every dropped gem picked up, until it ends or `until`
-// holds. The state it stopped in.
+// holds. The state it stopped in. Every click runs frames, so each action
+// first checks that the level still runs: a click after the last frame
+// would land on the result window.
 template <class Until>
 int PlayOut(Player& player, TDMap* map, Until until, bool spells = true) {
+  auto running = [map] { return map->gameState == 0; };
   for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
     if (map->gameState == 1 || map->gameState == 2 || until()) break;
     player.TakeOffer();
-    if (map->gameState == 0) {
+    if (running()) {
       const TDButtonFrame* speed = map->hud->findButton(L"speed_btn");
       if (map->gameSpeed != 2.0f && speed && speed->visible) player.Click(speed);
-      if (map->droppedGems && !map->droppedGems->specials.empty()) {
-        const TDTowerSpecial& gem = *map->droppedGems->specials.front();
-        if (gem.state == TDTowerSpecial::Waiting && !UnderSkip(map, gem.x, gem.y, 0.0f)) player.ClickMap(gem.x, gem.y);
-      }
-      if (frame % 4 == 0) {
-        const Move move = NextMove(map);
-        if (move.valid) player.Ring(move.x, move.y, move.value);
-        player.TakeOffer();
-      }
-      if (spells && frame % 8 == 2 && map->gameSpeed != 0.0f) CastReadySpells(player, map);
     }
+    if (running() && map->droppedGems && !map->droppedGems->specials.empty()) {
+      const TDTowerSpecial& gem = *map->droppedGems->specials.front();
+      if (gem.state == TDTowerSpecial::Waiting && !UnderSkip(map, gem.x, gem.y, 0.0f)) player.ClickMap(gem.x, gem.y);
+    }
+    if (running() && frame % 4 == 0) {
+      const Move move = NextMove(map);
+      if (move.valid) player.Ring(move.x, move.y, move.value);
+      player.TakeOffer();
+    }
+    if (running() && spells && frame % 8 == 2 && map->gameSpeed != 0.0f) CastReadySpells(player, map);
     player.Frames(1, kStep);
   }
   return map->gameState;
