@@ -2158,6 +2158,7 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
   if (oneModulation && state.blend == BlendKind::Alpha) {
     WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
                  [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
+                   PrefetchSpan(dst, n);
                    SampleBlendClampedAvx2<BlendKind::Alpha>(groups, uv, n, spanMod, dst);
                  });
     return true;
@@ -2165,6 +2166,7 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
   if (oneModulation && state.blend == BlendKind::Additive) {
     WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
                  [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
+                   PrefetchSpan(dst, n);
                    SampleBlendClampedAvx2<BlendKind::Additive>(groups, uv, n, spanMod, dst);
                  });
     return true;
