@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -2155,20 +2156,19 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
   // sampled and blended in one pass.
   const bool oneModulation = state.routine == PixelRoutine::TexMult || color == 0xFFFFFFFFu;
   const uint32_t spanMod = state.routine == PixelRoutine::TexMult ? color : state.color2;
-  if (oneModulation && state.blend == BlendKind::Alpha) {
+  auto walkOnePass = [&](auto blend) {
     WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
                  [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
                    PrefetchSpan(dst, n);
-                   SampleBlendClampedAvx2<BlendKind::Alpha>(groups, uv, n, spanMod, dst);
+                   SampleBlendClampedAvx2<decltype(blend)::value>(groups, uv, n, spanMod, dst);
                  });
+  };
+  if (oneModulation && state.blend == BlendKind::Alpha) {
+    walkOnePass(std::integral_constant<BlendKind, BlendKind::Alpha>{});
     return true;
   }
   if (oneModulation && state.blend == BlendKind::Additive) {
-    WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
-                 [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
-                   PrefetchSpan(dst, n);
-                   SampleBlendClampedAvx2<BlendKind::Additive>(groups, uv, n, spanMod, dst);
-                 });
+    walkOnePass(std::integral_constant<BlendKind, BlendKind::Additive>{});
     return true;
   }
   WalkPairRows(sa, sb, rowsA, rowsB, target, pitch, [&](uint32_t* dst, const SplitCoords& uv, int n) {
