@@ -1075,6 +1075,27 @@ struct RowPairCover {
   }
 };
 
+// The run columns lo .. hi - 1 (runBegin <= lo, hi <= runEnd) that read a
+// texel of first .. last, where run column i reads texel runA + i - runBegin
+// (mirrored: runA - i + runBegin) and the one after.
+inline void RunColumnsReading(bool mirrored, int runA, int runBegin, int runEnd, int first, int last, int& lo,
+                              int& hi) {
+  lo = mirrored ? std::max(runBegin, runA - last + runBegin) : std::max(runBegin, first - 1 - runA + runBegin);
+  hi = mirrored ? std::min(runEnd, runA - first + runBegin + 2) : std::min(runEnd, last - runA + runBegin + 1);
+}
+
+// Where row py of a rectangle whose v follows y alone samples its texture,
+// in 1/256 texel: the plane's v at the row's first column x0, as the
+// sampler takes it.
+struct RowTexturePosition {
+  float vBase, vDdy, vDdx, v0x, v0y, x0, h;
+  int At(int py) const {
+    const float rowV = vBase + vDdy * (static_cast<float>(py) - v0y);
+    const float v = rowV + vDdx * (x0 - v0x);
+    return FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
+  }
+};
+
 // A 1:1 rectangle at one column fraction, its rows cut to the columns that
 // read a visible texel where a map of them is given: run column i
 // (runBegin <= i < runEnd) reads texels runA + i - runBegin (mirrored:
@@ -1087,9 +1108,7 @@ struct OnePassRect {
   const uint32_t* pixels;
   size_t pitch;
   Axis ay;
-  float h;
-  // A row's texture position: (vBase + vDdy (py - v0y)) + vDdx (x0 - v0x).
-  float vBase, vDdy, vDdx, v0x, v0y;
+  RowTexturePosition rows;
   const ColumnTap* taps;
   int runBegin, runEnd, runA;
   uint32_t fx;
@@ -1105,11 +1124,6 @@ template <BlendKind K, bool Mirrored>
 __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
   // A copy the stores cannot reach, so its fields stay in registers.
   const OnePassRect r = rect;
-  auto rowPosition = [&](int py) {
-    const float rowV = r.vBase + r.vDdy * (static_cast<float>(py) - r.v0y);
-    const float v = rowV + r.vDdx * (static_cast<float>(r.x0) - r.v0x);
-    return FloorToInt((v * r.h - 0.5f) * 256.0f + 0.5f);
-  };
   // Each row's position is worked out kTextureRowsAhead rows early, when its
   // lower texture row is asked for: a picture's rows lie a whole pitch
   // apart, and the rows would wait for them in turn.
@@ -1117,7 +1131,7 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
   static_assert(kTextureRowsAhead < kRing, "a ring slot for each row ahead and the current one");
   int ahead[kRing];
   auto lookAhead = [&](int py) {
-    const int tv = rowPosition(py);
+    const int tv = r.rows.At(py);
     ahead[(py - r.y0) & (kRing - 1)] = tv;
     const int ty = Fold1(r.ay, (tv >> 8) + 1);
     PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
@@ -1145,12 +1159,8 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
       BlendSpanScalar(r.blend, r.factors, &src, r.mod, dst + i, 1);
     };
     for (int i = 0; i < r.runBegin; ++i) side(i);
-    // Run column i reads runA + i - runBegin (mirrored: runA - i + runBegin)
-    // and the one after.
-    const int lo = Mirrored ? std::max(r.runBegin, r.runA - last + r.runBegin)
-                            : std::max(r.runBegin, first - 1 - r.runA + r.runBegin);
-    const int hi = Mirrored ? std::min(r.runEnd, r.runA - first + r.runBegin + 2)
-                            : std::min(r.runEnd, last - r.runA + r.runBegin + 1);
+    int lo = 0, hi = 0;
+    RunColumnsReading(Mirrored, r.runA, r.runBegin, r.runEnd, first, last, lo, hi);
     if (lo < hi) {
       const size_t a = static_cast<size_t>(Mirrored ? r.runA - lo + r.runBegin : r.runA + lo - r.runBegin);
       OnePassRowAvx2<K, Mirrored>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
@@ -1967,6 +1977,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   }
   const Coverage::Columns tapColumns = Coverage::Range(tapLow, tapHigh);
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
+  const RowTexturePosition rows{sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y, static_cast<float>(x0), h};
   // The texture rows are asked for a few rows ahead as well: a picture's
   // rows lie a whole pitch apart, and the rows would wait for them in turn.
   const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
@@ -1975,8 +1986,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     // The units' road: rows cut to their visible columns, in one pass.
     const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
     const OnePassRect rect{state.target.pixels, static_cast<size_t>(state.target.pitch), x0, y0, y1, n,
-                           tex.pixels, static_cast<size_t>(tex.pitch), ay, h,
-                           sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y,
+                           tex.pixels, static_cast<size_t>(tex.pitch), ay, rows,
                            mTaps.data(), runBegin, runEnd, runA, static_cast<uint32_t>(mTaps[runBegin].f),
                            cover, tapColumns, readLow, readHigh, onePassMod, state.blend, state.factors};
     const auto draw = step == 1 ? (state.blend == BlendKind::Alpha      ? DrawOnePassRect<BlendKind::Alpha, false>
@@ -1989,9 +1999,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     return true;
   }
   auto prefetchTextureRow = [&](int py) {
-    const float rowV = sa.base[kv] + sa.ddy[kv] * (static_cast<float>(py) - v0y);
-    const float v = rowV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
-    const int ty = Fold1(ay, (FloorToInt((v * h - 0.5f) * 256.0f + 0.5f) >> 8) + 1);
+    const int ty = Fold1(ay, (rows.At(py) >> 8) + 1);
     PrefetchSpan(tex.pixels + static_cast<size_t>(ty) * tex.pitch + readLow, readHigh - readLow + 1);
   };
   if (separable)
@@ -2001,12 +2009,9 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
     if (separable && py + kTextureRowsAhead < y1) prefetchTextureRow(py + kTextureRowsAhead);
-    const float dy = static_cast<float>(py) - v0y;
-    const float rbV = sa.base[kv] + sa.ddy[kv] * dy;
     int lo = 0, hi = n; // the row's columns lo .. hi - 1
     if (separable) {
-      const float v = rbV + sa.ddx[kv] * (static_cast<float>(x0) - v0x);
-      const int tv = FloorToInt((v * h - 0.5f) * 256.0f + 0.5f);
+      const int tv = rows.At(py);
       const int ya = Fold1(ay, tv >> 8), yb = Fold1(ay, (tv >> 8) + 1);
       if (cover) {
         int first = 0, last = -1;
@@ -2017,13 +2022,7 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
           return (t.a >= first && t.a <= last) || (t.b >= first && t.b <= last);
         };
         int runLo = 0, runHi = 0;
-        if (step == 1) {
-          runLo = std::max(runBegin, first - 1 - runA + runBegin);
-          runHi = std::min(runEnd, last - runA + runBegin + 1);
-        } else {
-          runLo = std::max(runBegin, runA - last + runBegin);
-          runHi = std::min(runEnd, runA - first + runBegin + 2);
-        }
+        RunColumnsReading(step != 1, runA, runBegin, runEnd, first, last, runLo, runHi);
         lo = 0;
         while (lo < runBegin && !reads(lo)) ++lo;
         if (lo == runBegin) lo = runLo < runHi ? runLo : runEnd;
@@ -2038,7 +2037,8 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
       const uint32_t* bottom = filtered(yb, ya, lo, hi);
       LerpRows(top + lo, bottom + lo, static_cast<uint32_t>(tv & 255), hi - lo, texels + lo);
     } else {
-      const float rbU = sa.base[ku] + sa.ddy[ku] * dy;
+      const float dy = static_cast<float>(py) - v0y;
+      const float rbU = sa.base[ku] + sa.ddy[ku] * dy, rbV = sa.base[kv] + sa.ddy[kv] * dy;
       for (int cx = 0; cx < n; cx += kChunk) {
         const int m = std::min(kChunk, n - cx);
         const UvPlane uv{rbU, sa.ddx[ku], rbV, sa.ddx[kv], static_cast<float>(x0 + cx) - v0x};
