@@ -308,10 +308,7 @@ BENCHMARK(BM_BusyUpdate)->Unit(benchmark::kMillisecond);
 void BM_BusyFrame(benchmark::State& state) {
   BusyLevel* level = busy(state);
   if (!level) return;
-  for (auto _ : state) {
-    level->update();
-    level->draw();
-  }
+  for (auto _ : state) level->playFrames(1);
   counters(state, *level);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
