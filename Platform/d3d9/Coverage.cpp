@@ -9,11 +9,35 @@ void Coverage::Build(const uint32_t* pixels, int width, int height, int pitch) {
   mHeight = std::max(height, 0);
   mWords = (((mWidth + 3) >> kBlockShift) + 63) / 64;
   mRows.assign(static_cast<size_t>(mWords) * mHeight, 0);
+  mFirstRow = mHeight, mLastRow = -1, mFirstColumn = mWidth, mLastColumn = -1;
   for (int y = 0; y < mHeight; ++y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
     uint64_t* bits = mRows.data() + static_cast<size_t>(y) * mWords;
     for (int x = 0; x < mWidth; ++x)
-      if (row[x] >> 24) bits[(x >> kBlockShift) / 64] |= uint64_t{1} << ((x >> kBlockShift) % 64);
+      if (row[x] >> 24) {
+        bits[(x >> kBlockShift) / 64] |= uint64_t{1} << ((x >> kBlockShift) % 64);
+        mFirstRow = std::min(mFirstRow, y), mLastRow = y;
+        mFirstColumn = std::min(mFirstColumn, x), mLastColumn = std::max(mLastColumn, x);
+      }
+  }
+  BuildFootprints(pixels, pitch);
+}
+
+void Coverage::BuildFootprints(const uint32_t* pixels, int pitch) {
+  mPitch = std::max(pitch, mWidth);
+  mFootprints.assign(static_cast<size_t>(mPitch) * mHeight + 3, 0);
+  // Each row's texel pairs first, then each footprint from its two rows.
+  std::vector<uint8_t> pairs(static_cast<size_t>(mWidth) * mHeight);
+  for (int y = 0; y < mHeight; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
+    uint8_t* out = pairs.data() + static_cast<size_t>(y) * mWidth;
+    for (int x = 0; x < mWidth; ++x) out[x] = ((row[x] | row[std::min(x + 1, mWidth - 1)]) >> 24) != 0;
+  }
+  for (int y = 0; y < mHeight; ++y) {
+    const uint8_t* upper = pairs.data() + static_cast<size_t>(y) * mWidth;
+    const uint8_t* lower = pairs.data() + static_cast<size_t>(std::min(y + 1, mHeight - 1)) * mWidth;
+    uint8_t* out = mFootprints.data() + static_cast<size_t>(y) * mPitch;
+    for (int x = 0; x < mWidth; ++x) out[x] = upper[x] | lower[x];
   }
 }
 

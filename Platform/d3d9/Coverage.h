@@ -3,6 +3,8 @@
 // in blocks of four texels. Blends that leave the target as it is under a
 // source alpha of 0 (alpha and additive) skip what reads only clear blocks.
 // A set block may still be clear; a clear one never holds an alpha above 0.
+// For draws that sample anywhere in the texture it also marks, texel by
+// texel, the bilinear footprints that read only clear texels.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -16,6 +18,17 @@ public:
   void Build(const uint32_t* pixels, int width, int height, int pitch);
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
+
+  // The rectangle around every texel with an alpha above 0, first to last
+  // row and column; with none, the first lie past the last.
+  int FirstRow() const { return mFirstRow; }
+  int LastRow() const { return mLastRow; }
+  int FirstColumn() const { return mFirstColumn; }
+  int LastColumn() const { return mLastColumn; }
+  // Whether rows a and b (inside the texture) both lie outside that rectangle.
+  bool RowsClear(int a, int b) const {
+    return (a < mFirstRow || a > mLastRow) && (b < mFirstRow || b > mLastRow);
+  }
 
   // Columns c0 .. c1 (0 <= c0 <= c1 < width) as their block bits, worked
   // out once for the many rows a draw asks about.
@@ -49,12 +62,23 @@ public:
   }
   bool RowSpan(int y, int c0, int c1, int& first, int& last) const { return RowSpan(y, Range(c0, c1), first, last); }
 
+  // One byte per texel at the picture's own offsets (y * pitch + x): 0
+  // where texels x, x + 1 of rows y, y + 1 all hold an alpha of 0 (past the
+  // last column or row, the last one). Three bytes of padding follow, so a
+  // 32-bit read at any texel's offset stays inside.
+  const uint8_t* Footprints() const { return mFootprints.data(); }
+  int Pitch() const { return mPitch; }
+
 private:
+  void BuildFootprints(const uint32_t* pixels, int pitch);
   bool RowSpanWide(int y, int c0, int c1, int& first, int& last) const;
 
   int mWidth = 0, mHeight = 0;
   int mWords = 0; // 64-bit words per row of block bits
+  int mPitch = 0;
+  int mFirstRow = 0, mLastRow = -1, mFirstColumn = 0, mLastColumn = -1;
   std::vector<uint64_t> mRows;
+  std::vector<uint8_t> mFootprints;
 };
 
 } // namespace d3d9::raster

@@ -605,8 +605,8 @@ struct ClampedGroups {
   // The footprints' positions in 1/256 texel and their clamped top-left
   // texels' offsets into the picture.
   template <class Coords>
-  __attribute__((target("avx2"), always_inline)) void Corners(const Coords& uv, int i, __m256i& tu, __m256i& tv,
-                                                              __m256i& x0, __m256i& y0, int32_t* at) const {
+  __attribute__((target("avx2"), always_inline)) __m256i Corners(const Coords& uv, int i, __m256i& tu, __m256i& tv,
+                                                                 __m256i& x0, __m256i& y0) const {
     __m256 u, v;
     uv.UV8(i, u, v);
     const __m256 fu = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(u, w), half), scale), half);
@@ -617,14 +617,28 @@ struct ClampedGroups {
     y0 = _mm256_srai_epi32(tv, 8);
     const __m256i cx = _mm256_min_epi32(_mm256_max_epi32(x0, zero8), lastX);
     const __m256i cy = _mm256_min_epi32(_mm256_max_epi32(y0, zero8), lastY);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8));
+    return _mm256_madd_epi16(_mm256_or_si256(cx, _mm256_slli_epi32(cy, 16)), pitch8);
   }
 
   template <class Coords>
   __attribute__((target("avx2"), always_inline)) __m256i Sample(const Coords& uv, int i) const {
     __m256i tu, tv, x0, y0;
+    const __m256i offsets = Corners(uv, i, tu, tv, x0, y0);
+    return Texels(tu, tv, x0, y0, offsets);
+  }
+
+  // Whether every footprint of the group reads only clear texels, by the
+  // coverage's footprint bytes at the groups' offsets.
+  __attribute__((target("avx2"), always_inline)) static bool Clear(const uint8_t* footprints, __m256i offsets) {
+    const __m256i marks = _mm256_i32gather_epi32(reinterpret_cast<const int*>(footprints), offsets, 1);
+    return _mm256_testz_si256(marks, _mm256_set1_epi32(0xFF));
+  }
+
+  // The samples of the footprints Corners gave.
+  __attribute__((target("avx2"), always_inline)) __m256i Texels(__m256i tu, __m256i tv, __m256i x0, __m256i y0,
+                                                                __m256i offsets) const {
     alignas(32) int32_t at[8];
-    Corners(uv, i, tu, tv, x0, y0, at);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
     const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
                                             _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
     const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
@@ -708,14 +722,21 @@ __attribute__((target("avx2"))) void SampleLinearX8Avx2(const TextureView& tex, 
 
 // Pixels 0 .. n - 1 of a span of clamped footprints sampled and blended
 // into dst in one pass, eight at a time: ClampedGroups' samples and the
-// blend spans' Blend8, the last group through a mask.
+// blend spans' Blend8, the last group through a mask. With the texture's
+// footprint bytes (none: sample every group), groups over clear texels are
+// skipped.
 template <BlendKind K, class Coords>
-__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const ClampedGroups& g, const Coords& uv, int n,
-                                                            uint32_t mod, uint32_t* dst) {
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const ClampedGroups& g, const uint8_t* footprints,
+                                                            const Coords& uv, int n, uint32_t mod, uint32_t* dst) {
+  static_assert(K == BlendKind::Alpha || K == BlendKind::Additive, "a clear source must leave the target");
   const __m256i mod16 = avx2::Modulator(mod);
   const bool white = mod == 0xFFFFFFFFu;
   for (int i = 0; i < n; i += 8) {
-    const __m256i src = g.Sample(uv, i);
+    __m256i tu, tv, x0, y0;
+    const __m256i offsets = g.Corners(uv, i, tu, tv, x0, y0);
+    // A group reading only clear texels blends nothing: no need to sample it.
+    if (footprints && ClampedGroups::Clear(footprints, offsets)) continue;
+    const __m256i src = g.Texels(tu, tv, x0, y0, offsets);
     __m256i out;
     if (n - i >= 8) {
       if (avx2::Blend8<K, false>(src, mod16, white, dst + i, mod16, out))
@@ -1115,6 +1136,7 @@ struct OnePassRect {
   const Coverage* cover;      // none: every column is drawn
   Coverage::Columns columns; // every texel the columns read
   int readLow, readHigh;     // the texture columns asked for ahead
+  int aheadLow, aheadHigh;   // ... and the target columns aheadLow .. aheadHigh - 1
   uint32_t mod;
   BlendKind blend;
   BlendFactors factors;
@@ -1134,13 +1156,15 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
     const int tv = r.rows.At(py);
     ahead[(py - r.y0) & (kRing - 1)] = tv;
     const int ty = Fold1(r.ay, (tv >> 8) + 1);
-    PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
+    if (r.readLow <= r.readHigh)
+      PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
   };
   for (int py = r.y0; py < std::min(r.y1, r.y0 + kTextureRowsAhead); ++py) lookAhead(py);
   RowPairCover visible(r.cover, r.columns);
   for (int py = r.y0; py < r.y1; ++py) {
     uint32_t* dst = r.target + static_cast<size_t>(py) * r.targetPitch + r.x0;
-    if (py + kPrefetchRows < r.y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * r.targetPitch, r.n);
+    if (py + kPrefetchRows < r.y1 && r.aheadLow < r.aheadHigh)
+      PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * r.targetPitch + r.aheadLow, r.aheadHigh - r.aheadLow);
     if (py + kTextureRowsAhead < r.y1) lookAhead(py + kTextureRowsAhead);
     const int tv = ahead[(py - r.y0) & (kRing - 1)];
     const int ya = Fold1(r.ay, tv >> 8), yb = Fold1(r.ay, (tv >> 8) + 1);
@@ -1874,8 +1898,8 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   const ScreenVertex& Bt = A.Y < C.Y ? C : A;
   const int x0 = static_cast<int>(std::max<int64_t>(CeilDiv(L.X, kSubPixel), mClip.left));
   const int x1 = static_cast<int>(std::min<int64_t>(CeilDiv(R.X, kSubPixel), mClip.right));
-  const int y0 = static_cast<int>(std::max<int64_t>(CeilDiv(T.Y, kSubPixel), mClip.top));
-  const int y1 = static_cast<int>(std::min<int64_t>(CeilDiv(Bt.Y, kSubPixel), mClip.bottom));
+  int y0 = static_cast<int>(std::max<int64_t>(CeilDiv(T.Y, kSubPixel), mClip.top));
+  int y1 = static_cast<int>(std::min<int64_t>(CeilDiv(Bt.Y, kSubPixel), mClip.bottom));
   if (x0 >= x1 || y0 >= y1) return true;
 
   const int n = x1 - x0;
@@ -1978,17 +2002,40 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   const Coverage::Columns tapColumns = Coverage::Range(tapLow, tapHigh);
   const LeanSampler leanSample = PickLeanSampler(ax.fold);
   const RowTexturePosition rows{sa.base[kv], sa.ddy[kv], sa.ddx[kv], v0x, v0y, static_cast<float>(x0), h};
+  if (cover) {
+    // Sprite frames are mostly clear above and below the figure: the rows
+    // reading only rows outside its rectangle go before any row work.
+    auto clear = [&](int py) {
+      const int tv = rows.At(py);
+      return cover->RowsClear(Fold1(ay, tv >> 8), Fold1(ay, (tv >> 8) + 1));
+    };
+    while (y0 < y1 && clear(y0)) ++y0;
+    while (y1 > y0 && clear(y1 - 1)) --y1;
+    if (y0 == y1) return true;
+  }
   // The texture rows are asked for a few rows ahead as well: a picture's
   // rows lie a whole pitch apart, and the rows would wait for them in turn.
-  const int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
-  const int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
+  int readLow = separable ? std::max(0, std::min(mTaps[0].a, mTaps[n - 1].a)) : 0;
+  int readHigh = separable ? std::min(tex.width - 1, std::max(mTaps[0].b, mTaps[n - 1].b)) : 0;
+  // Target columns asked for ahead: all, or those that can read a visible
+  // texel (the side columns with them).
+  int aheadLow = 0, aheadHigh = n;
+  if (cover) {
+    readLow = std::max(readLow, cover->FirstColumn());
+    readHigh = std::min(readHigh, cover->LastColumn());
+    RunColumnsReading(step != 1, runA, runBegin, runEnd, cover->FirstColumn(), cover->LastColumn(), aheadLow,
+                      aheadHigh);
+    if (runBegin > 0) aheadLow = 0;
+    if (runEnd < n) aheadHigh = n;
+  }
   if (onePass) {
     // The units' road: rows cut to their visible columns, in one pass.
     const uint32_t onePassMod = state.routine == PixelRoutine::TexMult ? sa.flatColor : state.color2;
     const OnePassRect rect{state.target.pixels, static_cast<size_t>(state.target.pitch), x0, y0, y1, n,
                            tex.pixels, static_cast<size_t>(tex.pitch), ay, rows,
                            mTaps.data(), runBegin, runEnd, runA, static_cast<uint32_t>(mTaps[runBegin].f),
-                           cover, tapColumns, readLow, readHigh, onePassMod, state.blend, state.factors};
+                           cover, tapColumns, readLow, readHigh, aheadLow, aheadHigh, onePassMod, state.blend,
+                           state.factors};
     const auto draw = step == 1 ? (state.blend == BlendKind::Alpha      ? DrawOnePassRect<BlendKind::Alpha, false>
                                    : state.blend == BlendKind::Additive ? DrawOnePassRect<BlendKind::Additive, false>
                                                                         : DrawOnePassRect<BlendKind::Opaque, false>)
@@ -2000,14 +2047,16 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   }
   auto prefetchTextureRow = [&](int py) {
     const int ty = Fold1(ay, (rows.At(py) >> 8) + 1);
-    PrefetchSpan(tex.pixels + static_cast<size_t>(ty) * tex.pitch + readLow, readHigh - readLow + 1);
+    if (readLow <= readHigh)
+      PrefetchSpan(tex.pixels + static_cast<size_t>(ty) * tex.pitch + readLow, readHigh - readLow + 1);
   };
   if (separable)
     for (int py = y0; py < std::min(y1, y0 + kTextureRowsAhead); ++py) prefetchTextureRow(py);
   RowPairCover visible(cover, tapColumns);
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
-    if (py + kPrefetchRows < y1) PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch, n);
+    if (py + kPrefetchRows < y1 && aheadLow < aheadHigh)
+      PrefetchSpan(dst + static_cast<size_t>(kPrefetchRows) * state.target.pitch + aheadLow, aheadHigh - aheadLow);
     if (separable && py + kTextureRowsAhead < y1) prefetchTextureRow(py + kTextureRowsAhead);
     int lo = 0, hi = n; // the row's columns lo .. hi - 1
     if (separable) {
@@ -2156,11 +2205,13 @@ bool Rasterizer::TryPairQuad(const DrawState& state, const uint32_t* t1, const u
   // sampled and blended in one pass.
   const bool oneModulation = state.routine == PixelRoutine::TexMult || color == 0xFFFFFFFFu;
   const uint32_t spanMod = state.routine == PixelRoutine::TexMult ? color : state.color2;
+  const Coverage* cover = SkippableCoverage(state);
+  const uint8_t* footprints = cover && cover->Pitch() == tex.pitch ? cover->Footprints() : nullptr;
   auto walkOnePass = [&](auto blend) {
     WalkPairRows(sa, sb, rowsA, rowsB, target, pitch,
                  [&](uint32_t* dst, const SplitCoords& uv, int n) __attribute__((target("avx2"))) {
                    PrefetchSpan(dst, n);
-                   SampleBlendClampedAvx2<decltype(blend)::value>(groups, uv, n, spanMod, dst);
+                   SampleBlendClampedAvx2<decltype(blend)::value>(groups, footprints, uv, n, spanMod, dst);
                  });
   };
   if (oneModulation && state.blend == BlendKind::Alpha) {

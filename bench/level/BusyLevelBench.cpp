@@ -9,7 +9,8 @@
 //
 // OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level;
 // OSTRANE_BENCH_FRAMES=<n> plays n frames (update and draw) and exits: a
-// fixed run for profilers and instruction counters.
+// fixed run for profilers and instruction counters, after the frames
+// OSTRANE_BENCH_WARMUP=<n> gives (none by default).
 #include "Battle/TDBulletsManager.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
@@ -164,7 +165,12 @@ class BusyLevel {
   }
 
   // Kept out of line so that a profiler can count this call alone.
-  __attribute__((noinline)) void playFrames(int frames) {
+  __attribute__((noipa)) void playFrames(int frames) { play(frames); }
+  // Frames before the counted ones, so that the textures first drawn in
+  // them (new unit kinds, tower directions) have been prepared.
+  __attribute__((noipa)) void warmUp(int frames) { play(frames); }
+
+  __attribute__((always_inline)) void play(int frames) {
     for (int i = 0; i < frames; ++i) {
       update();
       draw();
@@ -377,6 +383,7 @@ int main(int argc, char** argv) {
   if (const char* frames = std::getenv("OSTRANE_BENCH_FRAMES")) {
     BusyLevel& level = BusyLevel::get();
     if (!level.ready()) return 1;
+    if (const char* warmUp = std::getenv("OSTRANE_BENCH_WARMUP")) level.warmUp(std::atoi(warmUp));
     level.playFrames(std::atoi(frames));
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 using d3d9::raster::Coverage;
@@ -64,4 +65,50 @@ TEST(Coverage, RowSpansHoldEveryVisibleTexel) {
       EXPECT_EQ(blockLast, last);
     }
   }
+}
+
+TEST(Coverage, FootprintBytesMarkEveryBilinearFootprintThatReadsAlpha) {
+  std::mt19937 rng(5);
+  for (const auto& [w, h, pitch] : std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 2, 2}, {5, 9, 8}, {64, 3, 64},
+                                                                         {17, 6, 32}}) {
+    const std::vector<uint32_t> tight = SparseTexture(rng, w, h);
+    std::vector<uint32_t> px(static_cast<size_t>(pitch) * h, 0xFF000000u); // visible padding must not count
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * pitch + x] = tight[static_cast<size_t>(y) * w + x];
+    Coverage cover;
+    cover.Build(px.data(), w, h, pitch);
+    ASSERT_EQ(pitch, cover.Pitch());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int x1 = std::min(x + 1, w - 1), y1 = std::min(y + 1, h - 1);
+        const bool reads = Visible(tight, w, x, y) || Visible(tight, w, x1, y) || Visible(tight, w, x, y1) ||
+                           Visible(tight, w, x1, y1);
+        EXPECT_EQ(reads, cover.Footprints()[static_cast<size_t>(y) * pitch + x] != 0)
+            << w << " x " << h << " at " << x << ", " << y;
+      }
+  }
+}
+
+TEST(Coverage, BoundsHoldEveryVisibleTexelAndNoneIsOutside) {
+  std::mt19937 rng(9);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {7, 5}, {40, 30}, {65, 3}}) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0x00FFFFFFu);
+    const int x0 = static_cast<int>(rng() % w), y0 = static_cast<int>(rng() % h);
+    const int x1 = x0 + static_cast<int>(rng() % (w - x0)), y1 = y0 + static_cast<int>(rng() % (h - y0));
+    px[static_cast<size_t>(y0) * w + x1] = 0x01000000u; // the corners of the visible rectangle
+    px[static_cast<size_t>(y1) * w + x0] = 0x80000000u;
+    Coverage cover;
+    cover.Build(px.data(), w, h, w);
+    EXPECT_EQ(y0, cover.FirstRow());
+    EXPECT_EQ(y1, cover.LastRow());
+    EXPECT_EQ(x0, cover.FirstColumn());
+    EXPECT_EQ(x1, cover.LastColumn());
+    for (int a = 0; a < h; ++a)
+      EXPECT_EQ(a < y0 || a > y1, cover.RowsClear(a, a)) << w << " x " << h << " row " << a;
+  }
+  Coverage clear;
+  const std::vector<uint32_t> none(12, 0x00FFFFFFu);
+  clear.Build(none.data(), 4, 3, 4);
+  EXPECT_GT(clear.FirstRow(), clear.LastRow());
+  EXPECT_TRUE(clear.RowsClear(0, 2));
 }
