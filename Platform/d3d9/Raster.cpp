@@ -531,13 +531,9 @@ bool HasSsse3() {
 
 // Lambdas would not take the function's target; these helpers do.
 #define OSTRANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
-OSTRANE_AVX2 __m256i FloorX8(__m256 x) {
-  const __m256i t = _mm256_cvttps_epi32(x);
-  const __m256i invalid = _mm256_cmpeq_epi32(t, _mm256_set1_epi32(INT32_MIN));
-  const __m256i adjust =
-      _mm256_andnot_si256(invalid, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(t), x, _CMP_GT_OS)));
-  return _mm256_add_epi32(t, adjust);
-}
+// FloorX4's results: a whole float converts exactly, and NaN or anything
+// outside the int range gives INT32_MIN either way.
+OSTRANE_AVX2 __m256i FloorX8(__m256 x) { return _mm256_cvtps_epi32(_mm256_floor_ps(x)); }
 OSTRANE_AVX2 __m256i LerpRound16(__m256i a, __m256i b, __m256i f) {
   return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
 }
