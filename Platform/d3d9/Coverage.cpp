@@ -10,16 +10,19 @@ void Coverage::Build(const uint32_t* pixels, int width, int height, int pitch) {
   mWords = (((mWidth + 3) >> kBlockShift) + 63) / 64;
   mRows.assign(static_cast<size_t>(mWords) * mHeight, 0);
   mFirstRow = mHeight, mLastRow = -1, mFirstColumn = mWidth, mLastColumn = -1;
+  uint32_t alphas = mWidth > 0 && mHeight > 0 ? 0xFF000000u : 0;
   for (int y = 0; y < mHeight; ++y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
     uint64_t* bits = mRows.data() + static_cast<size_t>(y) * mWords;
-    for (int x = 0; x < mWidth; ++x)
-      if (row[x] >> 24) {
-        bits[(x >> kBlockShift) / 64] |= uint64_t{1} << ((x >> kBlockShift) % 64);
-        mFirstRow = std::min(mFirstRow, y), mLastRow = y;
-        mFirstColumn = std::min(mFirstColumn, x), mLastColumn = std::max(mLastColumn, x);
-      }
+    for (int x = 0; x < mWidth; ++x) {
+      alphas &= row[x];
+      if (!(row[x] >> 24)) continue;
+      bits[(x >> kBlockShift) / 64] |= uint64_t{1} << ((x >> kBlockShift) % 64);
+      mFirstRow = std::min(mFirstRow, y), mLastRow = y;
+      mFirstColumn = std::min(mFirstColumn, x), mLastColumn = std::max(mLastColumn, x);
+    }
   }
+  mOpaque = alphas == 0xFF000000u;
   BuildFootprints(pixels, pitch);
 }
 

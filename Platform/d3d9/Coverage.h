@@ -25,6 +25,8 @@ public:
   int LastRow() const { return mLastRow; }
   int FirstColumn() const { return mFirstColumn; }
   int LastColumn() const { return mLastColumn; }
+  // Whether every texel is fully opaque (an alpha of 255).
+  bool Opaque() const { return mOpaque; }
   // Whether rows a and b (inside the texture) both lie outside that rectangle.
   bool RowsClear(int a, int b) const {
     return (a < mFirstRow || a > mLastRow) && (b < mFirstRow || b > mLastRow);
@@ -77,6 +79,7 @@ private:
   int mWords = 0; // 64-bit words per row of block bits
   int mPitch = 0;
   int mFirstRow = 0, mLastRow = -1, mFirstColumn = 0, mLastColumn = -1;
+  bool mOpaque = false;
   std::vector<uint64_t> mRows;
   std::vector<uint8_t> mFootprints;
 };

@@ -1808,6 +1808,9 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   // Under the alpha and additive blends a clear texel leaves the target as
   // it is: each row is cut to its visible texels.
   const Coverage* cover = SkippableCoverage(state);
+  // An opaque picture under the alpha blend at full colour replaces what it
+  // covers: its rows are copied.
+  const bool replaces = cover && cover->Opaque() && state.blend == BlendKind::Alpha && pre == 0xFFFFFFFFu && mod == 0xFFFFFFFFu;
   const int txLast = tx0 + su * (n - 1);
   const Coverage::Columns read = Coverage::Range(std::min(tx0, txLast), std::max(tx0, txLast));
   for (int y = y0; y < y1; ++y) {
@@ -1830,7 +1833,10 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
         for (int i = 0; i < m; ++i) mTexels[i] = Modulate(mTexels[i], pre);
       src = mTexels.data();
     }
-    BlendSpan(state.blend, state.factors, src, mod, dst + lo, m);
+    if (replaces)
+      std::memcpy(dst + lo, src, static_cast<size_t>(m) * sizeof(uint32_t));
+    else
+      BlendSpan(state.blend, state.factors, src, mod, dst + lo, m);
   }
   return true;
 }

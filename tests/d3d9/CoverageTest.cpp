@@ -112,3 +112,16 @@ TEST(Coverage, BoundsHoldEveryVisibleTexelAndNoneIsOutside) {
   EXPECT_GT(clear.FirstRow(), clear.LastRow());
   EXPECT_TRUE(clear.RowsClear(0, 2));
 }
+
+TEST(Coverage, OpaqueOnlyWhenEveryTexelIs) {
+  std::vector<uint32_t> px(6 * 4, 0xFF102030u);
+  for (int y = 0; y < 4; ++y) px[static_cast<size_t>(y) * 6 + 5] = 0; // clear padding
+  Coverage cover;
+  cover.Build(px.data(), 5, 4, 6);
+  EXPECT_TRUE(cover.Opaque());
+  px[3 * 6 + 4] = 0xFE102030u;
+  cover.Build(px.data(), 5, 4, 6);
+  EXPECT_FALSE(cover.Opaque());
+  cover.Build(px.data(), 0, 0, 6);
+  EXPECT_FALSE(cover.Opaque());
+}

@@ -35,13 +35,17 @@ std::vector<uint32_t> RandomTexture(std::mt19937& rng, int w, int h) {
   return px;
 }
 
-// One scene drawn with the given fast-path setting; returns the pixels.
-std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
+// One scene drawn with the given fast-path setting (its texture opaque
+// throughout where asked); returns the pixels.
+std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits, bool opaque = false) {
   std::mt19937 rng(seed);
   DeviceFixture fx(160, 120);
   fx.Device()->SetFastPaths(fast);
   fx.Clear(0x40302010);
-  IDirect3DTexture9* tex = fx.MakeTexture(16, 12, RandomTexture(rng, 16, 12));
+  std::vector<uint32_t> texels = RandomTexture(rng, 16, 12);
+  if (opaque)
+    for (uint32_t& p : texels) p |= 0xFF000000u;
+  IDirect3DTexture9* tex = fx.MakeTexture(16, 12, texels);
   fx.Device()->SetTexture(0, tex);
   RECT scissor{7, 5, 150, 111};
   fx.Device()->SetScissorRect(&scissor);
@@ -84,14 +88,16 @@ std::vector<uint32_t> DrawScene(bool fast, uint32_t seed, uint64_t& blits) {
 } // namespace
 
 TEST(FastPath, BlitsAndSpansMatchTheGeneralPath) {
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    uint64_t fastBlits = 0, generalBlits = 0;
-    const std::vector<uint32_t> fast = DrawScene(true, seed, fastBlits);
-    const std::vector<uint32_t> general = DrawScene(false, seed, generalBlits);
-    EXPECT_GT(fastBlits, 100u) << "the scene must exercise the blit";
-    EXPECT_EQ(0u, generalBlits);
-    EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed;
-  }
+  // An opaque picture's blits under the alpha blend at full colour copy it.
+  for (const bool opaque : {false, true})
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      uint64_t fastBlits = 0, generalBlits = 0;
+      const std::vector<uint32_t> fast = DrawScene(true, seed, fastBlits, opaque);
+      const std::vector<uint32_t> general = DrawScene(false, seed, generalBlits, opaque);
+      EXPECT_GT(fastBlits, 100u) << "the scene must exercise the blit";
+      EXPECT_EQ(0u, generalBlits);
+      EXPECT_EQ(0, DifferingPixels(fast, general)) << "seed " << seed << (opaque ? ", opaque" : "");
+    }
 }
 
 namespace {
