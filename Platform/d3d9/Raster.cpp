@@ -625,7 +625,8 @@ struct ClampedGroups {
 
   // Whether every footprint of the group reads only clear texels, by the
   // coverage's footprint bytes at the groups' offsets.
-  __attribute__((target("avx2"), always_inline)) static bool Clear(const uint8_t* footprints, __m256i offsets) {
+  __attribute__((target("avx2"), always_inline)) static bool ReadsOnlyClear(const uint8_t* footprints,
+                                                                            __m256i offsets) {
     const __m256i marks = _mm256_i32gather_epi32(reinterpret_cast<const int*>(footprints), offsets, 1);
     return _mm256_testz_si256(marks, _mm256_set1_epi32(0xFF));
   }
@@ -731,7 +732,7 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const ClampedGroups&
     __m256i tu, tv, x0, y0;
     const __m256i offsets = g.Corners(uv, i, tu, tv, x0, y0);
     // A group reading only clear texels blends nothing: no need to sample it.
-    if (footprints && ClampedGroups::Clear(footprints, offsets)) continue;
+    if (footprints && ClampedGroups::ReadsOnlyClear(footprints, offsets)) continue;
     const __m256i src = g.Texels(tu, tv, x0, y0, offsets);
     __m256i out;
     if (n - i >= 8) {
@@ -1810,7 +1811,8 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
   const Coverage* cover = SkippableCoverage(state);
   // An opaque picture under the alpha blend at full colour replaces what it
   // covers: its rows are copied.
-  const bool replaces = cover && cover->Opaque() && state.blend == BlendKind::Alpha && pre == 0xFFFFFFFFu && mod == 0xFFFFFFFFu;
+  const bool replaces =
+      cover && cover->Opaque() && state.blend == BlendKind::Alpha && pre == 0xFFFFFFFFu && mod == 0xFFFFFFFFu;
   const int txLast = tx0 + su * (n - 1);
   const Coverage::Columns read = Coverage::Range(std::min(tx0, txLast), std::max(tx0, txLast));
   for (int y = y0; y < y1; ++y) {
