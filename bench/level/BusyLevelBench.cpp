@@ -10,7 +10,9 @@
 // OSTRANE_BENCH_FRAME=<file.png> also writes one drawn frame of the level;
 // OSTRANE_BENCH_FRAMES=<n> plays n frames (update and draw) and exits: a
 // fixed run for profilers and instruction counters, after the frames
-// OSTRANE_BENCH_WARMUP=<n> gives (none by default).
+// OSTRANE_BENCH_WARMUP=<n> gives (none by default); with
+// OSTRANE_BENCH_FRAME_TIMES=<file> each frame is timed instead, a line each
+// (update ms, draw ms, live hit effects).
 #include "Battle/TDBulletsManager.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
@@ -29,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +169,21 @@ class BusyLevel {
 
   // Kept out of line so that a profiler can count this call alone.
   __attribute__((noipa)) void playFrames(int frames) { play(frames); }
+  // Frames played and timed one by one, a line each to `out`: the update's
+  // and the draw's milliseconds and the live hit effects before the draw.
+  void timeFrames(int frames, std::FILE* out) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < frames; ++i) {
+      const Clock::time_point start = Clock::now();
+      update();
+      const Clock::time_point updated = Clock::now();
+      draw();
+      const Clock::time_point drawn = Clock::now();
+      std::fprintf(out, "%.3f %.3f %zu\n", std::chrono::duration<double, std::milli>(updated - start).count(),
+                   std::chrono::duration<double, std::milli>(drawn - updated).count(),
+                   mMap->hitEffects.size() + mMap->topEffects.size());
+    }
+  }
   // Frames before the counted ones, so that the textures first drawn in
   // them (new unit kinds, tower directions) have been prepared.
   __attribute__((noipa)) void warmUp(int frames) { play(frames); }
@@ -384,6 +402,15 @@ int main(int argc, char** argv) {
     BusyLevel& level = BusyLevel::get();
     if (!level.ready()) return 1;
     if (const char* warmUp = std::getenv("OSTRANE_BENCH_WARMUP")) level.warmUp(std::atoi(warmUp));
+    if (const char* times = std::getenv("OSTRANE_BENCH_FRAME_TIMES")) {
+      std::FILE* out = std::fopen(times, "w");
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", times);
+        return 1;
+      }
+      level.timeFrames(std::atoi(frames), out);
+      return std::fclose(out) == 0 ? 0 : 1;
+    }
     level.playFrames(std::atoi(frames));
     return 0;
   }
