@@ -624,11 +624,14 @@ struct ClampedGroups {
   }
 
   // Whether every footprint of the group reads only clear texels, by the
-  // coverage's footprint bytes at the groups' offsets.
+  // coverage's footprint bytes at the groups' offsets: eight byte loads,
+  // which cost less than a gather of them here.
   __attribute__((target("avx2"), always_inline)) static bool ReadsOnlyClear(const uint8_t* footprints,
                                                                             __m256i offsets) {
-    const __m256i marks = _mm256_i32gather_epi32(reinterpret_cast<const int*>(footprints), offsets, 1);
-    return _mm256_testz_si256(marks, _mm256_set1_epi32(0xFF));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    return (footprints[at[0]] | footprints[at[1]] | footprints[at[2]] | footprints[at[3]] | footprints[at[4]] |
+            footprints[at[5]] | footprints[at[6]] | footprints[at[7]]) == 0;
   }
 
   // The samples of the footprints Corners gave.

@@ -321,13 +321,20 @@ void BM_BusyDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyDraw)->Unit(benchmark::kMillisecond);
 
+// The benchmarks that play the level run a set number of frames, not as
+// many as the timer asks for: each starts where the one before left the
+// level, so with counts of their own two builds (or two machines) would
+// time their frames on different states of it.
+constexpr benchmark::IterationCount kUpdateFrames = 1000;
+constexpr benchmark::IterationCount kPlayedFrames = 200;
+
 void BM_BusyUpdate(benchmark::State& state) {
   BusyLevel* level = busy(state);
   if (!level) return;
   for (auto _ : state) level->update();
   counters(state, *level);
 }
-BENCHMARK(BM_BusyUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUpdate)->Unit(benchmark::kMillisecond)->Iterations(kUpdateFrames);
 
 void BM_BusyFrame(benchmark::State& state) {
   BusyLevel* level = busy(state);
@@ -335,7 +342,7 @@ void BM_BusyFrame(benchmark::State& state) {
   for (auto _ : state) level->playFrames(1);
   counters(state, *level);
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Iterations(kPlayedFrames);
 
 // One half of whole frames timed: each half runs on the caches the other
 // leaves (the draw after an update sees new animation frames and live
@@ -357,10 +364,10 @@ void timeHalfOfFrames(benchmark::State& state, bool drawHalf) {
 }
 
 void BM_BusyDrawAfterUpdate(benchmark::State& state) { timeHalfOfFrames(state, true); }
-BENCHMARK(BM_BusyDrawAfterUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyDrawAfterUpdate)->Unit(benchmark::kMillisecond)->Iterations(kPlayedFrames);
 
 void BM_BusyUpdateAfterDraw(benchmark::State& state) { timeHalfOfFrames(state, false); }
-BENCHMARK(BM_BusyUpdateAfterDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUpdateAfterDraw)->Unit(benchmark::kMillisecond)->Iterations(kPlayedFrames);
 
 void BM_BusyRoutePerSpawn(benchmark::State& state) {
   BusyLevel* level = busy(state);

@@ -95,6 +95,34 @@ TEST_F(TowersTest, CandidatesAreStrictlyInsideTheRangeAndGroundTowersIgnoreFlyer
   EXPECT_EQ(list, std::vector<TDUnit*>{flyer});
 }
 
+// During the towers' step the scans read where the units stood when it
+// began; what changes in the step is still seen: a unit's death at once,
+// units added by it (raised, carried) from themselves.
+TEST_F(TowersTest, TheTowersStepScansThePackedPlacesAndWhatTheStepAdds) {
+  TDProto& breaker = host.addRecord(7);
+  breaker.blocktower = true;
+  breaker.r = 60.0f;
+  TDTower* t = tower();
+  TDUnit* inside = unitAt(200.0f, 150.0f);
+  unitAt(600.0f, 200.0f);
+  host.waves.units.push_back(nullptr); // an empty slot is never in reach
+  host.waves.places.take(host.waves.units);
+  ASSERT_EQ(host.waves.places.size(), 3u);
+  TDUnit* raised = unitAt(250.0f, 200.0f);
+  std::vector<TDUnit*> list;
+  t->collectCandidates(list, 0.0f);
+  EXPECT_EQ(list, (std::vector<TDUnit*>{inside, raised}));
+  inside->state = TDUnit::Dying;
+  t->collectCandidates(list, 0.0f);
+  EXPECT_EQ(list, std::vector<TDUnit*>{raised});
+  // A blocker added during the step blocks.
+  unitAt(200.0f, 175.0f, 7);
+  t->update(0.01f);
+  EXPECT_TRUE(t->blocked);
+  host.waves.places.drop();
+  host.waves.units.erase(host.waves.units.begin() + 2);
+}
+
 TEST_F(TowersTest, AnAirTowerPrefersTheWeakestFlyersThenTheNearest) {
   tier->air = true;
   TDTower* t = tower();

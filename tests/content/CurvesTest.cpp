@@ -145,6 +145,30 @@ TEST(Hypot, SameBitsAsTheLibrary) {
   }
 }
 
+// The towers' scans skip the root where the squares already say "out of
+// reach": that must never drop a point the root would keep, least of all
+// on the edge, where the reach is the distance itself or a float beside it.
+TEST(Hypot, OutOfReachOnlyWhereTheRootAgrees) {
+  auto agrees = [](float x, float y, float r) { return !surelyOutOfReach(x, y, r) || !(hypotOf(x, y) < r); };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float cases[][3] = {{3.0f, 4.0f, 5.0f},    {3.0f, 4.0f, 5.000001f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1e-45f},
+                            {1.0f, 1.0f, -1.0f},   {nan, 1.0f, 10.0f},      {1.0f, 1.0f, nan},  {inf, 0.0f, inf},
+                            {1e30f, 1e30f, 2e30f}, {1e-30f, 0.0f, 1e-30f}};
+  for (const auto& c : cases) EXPECT_TRUE(agrees(c[0], c[1], c[2])) << c[0] << ", " << c[1] << " within " << c[2];
+  EXPECT_TRUE(surelyOutOfReach(30.0f, 40.0f, 49.0f));
+  EXPECT_FALSE(surelyOutOfReach(30.0f, 40.0f, 50.0f));
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coordinate(-2000.0f, 2000.0f);
+  for (int i = 0; i < 200000; ++i) {
+    const float x = coordinate(rng), y = coordinate(rng);
+    const float d = hypotOf(x, y);
+    for (const float r : {d, std::nextafter(d, 0.0f), std::nextafter(d, inf), std::nextafter(std::nextafter(d, inf), inf)})
+      ASSERT_TRUE(agrees(x, y, r)) << x << ", " << y << " within " << r;
+    // Far beyond the edge the squares alone decide.
+    ASSERT_TRUE(surelyOutOfReach(x, y, d * 0.999f) || d == 0.0f) << x << ", " << y;
+  }
+}
+
 TEST(Placement, DetachFromParent) {
   layer::Layer parent, child, other;
   parent.AddChild(&child);

@@ -121,11 +121,27 @@ void TDTower::collectCandidates(std::vector<TDUnit*>& list, float margin) const 
   TDWaveManager* waves = mHost->battleWaves();
   if (!tier || !waves) return;
   const float reach = range() + margin;
-  for (TDUnit* unit : waves->units) {
-    if (!unit || unit->invisibleTime > 0.0f || unit->state == TDUnit::Dying || unit->state == TDUnit::Dead) continue;
-    if (!(distance(x, y, unit->x, unit->y) < reach)) continue;
+  const bool air = tier->air;
+  // Locals: the list's stores could otherwise reach them, and the loop
+  // would read each again for every unit.
+  const float tx = x, ty = y;
+  const std::vector<TDUnit*>& units = waves->units;
+  const UnitPlaces& places = waves->places;
+  const size_t count = units.size(), packed = std::min(places.size(), count);
+  auto consider = [&](TDUnit* unit) {
+    if (!unit || unit->invisibleTime > 0.0f || unit->state == TDUnit::Dying || unit->state == TDUnit::Dead) return;
     const TDProto* kind = unit->kindRecord();
-    if (tier->air || !(kind && kind->air)) list.push_back(unit);
+    if (air || !(kind && kind->air)) list.push_back(unit);
+  };
+  // The packed places first: most units are out of reach.
+  for (size_t i = 0; i < packed; ++i) {
+    const float dx = tx - places[i].x, dy = ty - places[i].y;
+    if (surelyOutOfReach(dx, dy, reach) || !(hypotOf(dx, dy) < reach)) continue;
+    consider(units[i]);
+  }
+  for (size_t i = packed; i < count; ++i) {
+    TDUnit* unit = units[i];
+    if (unit && distance(tx, ty, unit->x, unit->y) < reach) consider(unit);
   }
 }
 
@@ -200,9 +216,13 @@ void TDTower::update(float dt) {
 void TDTower::updateBlockedAndWeakened() {
   bool isBlocked = false, isWeakened = false;
   if (TDWaveManager* waves = mHost->battleWaves()) {
-    for (const TDUnit* unit : waves->units) {
+    const std::vector<TDUnit*>& units = waves->units;
+    const UnitPlaces& places = waves->places;
+    for (size_t i = 0; i < units.size(); ++i) {
+      // Most kinds neither block nor weaken: skip them before the unit.
+      if (i < places.size() && !places[i].blocksOrWeakens) continue;
+      const TDUnit* unit = units[i];
       const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-      // Most kinds neither block nor weaken: skip them before the distance.
       if (!kind || !(kind->blocktower || kind->debufftower) || unit->speedReduction == kind->speed) continue;
       const float d = distance(unit->drawX, unit->drawY, x, y);
       if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;

@@ -29,6 +29,7 @@ void TDWaveManager::deleteWaves() {
 void TDWaveManager::clearUnits() {
   for (TDUnit* unit : units) delete unit;
   units.clear();
+  places.drop(); // they would stand for units no longer there
 }
 
 void TDWaveManager::loadWaves(const tinyxml2::XMLElement* wavesElement) {
@@ -130,6 +131,7 @@ void TDWaveManager::removeGoneUnits() {
     }
   }
   units.resize(kept);
+  places.drop();
   for (TDUnit* unit : gone) removeUnit(unit);
 }
 

@@ -5,6 +5,7 @@
 // declares the level won when none is left.
 #include "Battle/BattleHost.h"
 #include "Battle/TDWaveProto.h"
+#include "Battle/UnitPlaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,6 +79,8 @@ class TDWaveManager {
   std::vector<TDWaveProto*> activeWaves; // not owned
   std::vector<TDWaveProto*> waves;
   std::vector<TDUnit*> units;
+  // The units' places packed for the towers' step (taken and dropped by it).
+  UnitPlaces places;
   int32_t nextWaveIndex = 0;
   int32_t finishedWaveCount = 0;
   float extraTimeout = 0.0f;

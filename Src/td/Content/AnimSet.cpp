@@ -25,7 +25,7 @@ AnimSet::~AnimSet() {
   }
 }
 
-const TDFrameList& AnimSet::frames(const std::string& stateName) const {
+const TDFrameList& AnimSet::frames(std::string_view stateName) const {
   auto found = states.find(stateName);
   return found == states.end() ? kNoFrames : found->second;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace file {
@@ -37,7 +38,9 @@ class AnimSet {
   // (its top level when empty).
   void loadStates(file::ImageContainer* source, const std::wstring& subFolder);
   // The frames of a state; an empty list for a state the set does not hold.
-  const TDFrameList& frames(const std::string& stateName) const;
+  // Units and towers ask for theirs by name every frame: the lookup makes
+  // no string.
+  const TDFrameList& frames(std::string_view stateName) const;
   // The number of root frames.
   size_t rootCount() const { return frames("").size(); }
 
@@ -47,5 +50,5 @@ class AnimSet {
   bool animated = false;
   std::wstring imgPath;
   std::unique_ptr<file::ImageContainer> container;
-  std::map<std::string, TDFrameList> states;
+  std::map<std::string, TDFrameList, std::less<>> states;
 };

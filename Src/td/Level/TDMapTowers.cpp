@@ -7,6 +7,7 @@
 #include "Battle/TDMapBattleHost.h"
 #include "Battle/TDTower.h"
 #include "Battle/TDUnit.h"
+#include "Battle/TDWaveManager.h"
 #include "Battle/TowerUpgradeInfo.h"
 #include "Content/LocalStrings.h"
 #include "Content/PlayerProgress.h"
@@ -161,6 +162,7 @@ void TDMap::updateTowers(float step) {
   const UpgradeQuery query = upgradeQuery();
   // A booster's special may re-sort the list: the pass walks a copy.
   const std::vector<TDTower*> order = towers;
+  if (waveManager) waveManager->places.take(waveManager->units);
   for (TDTower* tower : order) {
     if (std::find(towers.begin(), towers.end(), tower) == towers.end()) continue;
     const TDProto* tier = tower->tierProto();
@@ -168,4 +170,5 @@ void TDMap::updateTowers(float step) {
     tower->applyInTierBonus();
     tower->update(step);
   }
+  if (waveManager) waveManager->places.drop();
 }
