@@ -290,6 +290,13 @@ inline void PrefetchSpan(const uint32_t* dst, int n) {
   _mm_prefetch(last, _MM_HINT_T0);
 }
 
+// The first rows of a draw, which no row before them asks for: rows
+// y0 .. min(y1, y0 + kPrefetchRows) - 1 of n pixels from `first` (row y0's).
+inline void PrefetchFirstRows(const uint32_t* first, size_t pitch, int y0, int y1, int n) {
+  if (n <= 0) return;
+  for (int y = y0; y < std::min(y1, y0 + kPrefetchRows); ++y) PrefetchSpan(first + static_cast<size_t>(y - y0) * pitch, n);
+}
+
 // Coordinates of pixels i .. i + 3 of a span, read from arrays.
 struct ArrayCoords {
   const float* u;
@@ -1160,6 +1167,8 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
       PrefetchSpan(r.pixels + static_cast<size_t>(ty) * r.pitch + r.readLow, r.readHigh - r.readLow + 1);
   };
   for (int py = r.y0; py < std::min(r.y1, r.y0 + kTextureRowsAhead); ++py) lookAhead(py);
+  PrefetchFirstRows(r.target + static_cast<size_t>(r.y0) * r.targetPitch + r.x0 + r.aheadLow, r.targetPitch, r.y0,
+                    r.y1, r.aheadHigh - r.aheadLow);
   RowPairCover visible(r.cover, r.columns);
   for (int py = r.y0; py < r.y1; ++py) {
     uint32_t* dst = r.target + static_cast<size_t>(py) * r.targetPitch + r.x0;
@@ -1818,6 +1827,8 @@ bool Rasterizer::TryQuad(const DrawState& state, const uint32_t* t1, const uint3
       cover && cover->Opaque() && state.blend == BlendKind::Alpha && pre == 0xFFFFFFFFu && mod == 0xFFFFFFFFu;
   const int txLast = tx0 + su * (n - 1);
   const Coverage::Columns read = Coverage::Range(std::min(tx0, txLast), std::max(tx0, txLast));
+  PrefetchFirstRows(state.target.pixels + static_cast<size_t>(y0) * state.target.pitch + x0, state.target.pitch, y0,
+                    y1, n);
   for (int y = y0; y < y1; ++y) {
     const int ty = kv + sv * static_cast<int>(y - pya);
     const uint32_t* row = tex.pixels + static_cast<size_t>(ty) * tex.pitch;
@@ -2060,6 +2071,8 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   if (separable)
     for (int py = y0; py < std::min(y1, y0 + kTextureRowsAhead); ++py) prefetchTextureRow(py);
   RowPairCover visible(cover, tapColumns);
+  PrefetchFirstRows(state.target.pixels + static_cast<size_t>(y0) * state.target.pitch + x0 + aheadLow,
+                    state.target.pitch, y0, y1, aheadHigh - aheadLow);
   for (int py = y0; py < y1; ++py) {
     uint32_t* dst = state.target.pixels + static_cast<size_t>(py) * state.target.pitch + x0;
     if (py + kPrefetchRows < y1 && aheadLow < aheadHigh)
@@ -2129,6 +2142,7 @@ __attribute__((target("avx2"))) void WalkPairRows(const SetupT& sa, const SetupT
   };
   const int yTop = std::min(sa.y0, sb.y0), yBottom = std::max(sa.y1, sb.y1);
   const int xLeft = std::min(sa.x0, sb.x0), xRight = std::max(sa.x1, sb.x1);
+  PrefetchFirstRows(target + static_cast<size_t>(yTop) * pitch + xLeft, pitch, yTop, yBottom + 1, xRight - xLeft + 1);
   for (int py = yTop; py <= yBottom; ++py) {
     int64_t loA = 0, hiA = -1, loB = 0, hiB = -1;
     if (py >= sa.y0 && py <= sa.y1) rowsA.Next(loA, hiA);
