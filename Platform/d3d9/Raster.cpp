@@ -3,6 +3,7 @@
 #include "Platform/d3d9/BlendAvx2.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -25,6 +26,7 @@ constexpr float kNearW = 1e-5f;
 constexpr int kChunk = 256;
 constexpr int kPrefetchRows = 2;     // how far ahead triangles ask for target rows
 constexpr int kTextureRowsAhead = 3; // ... and rectangles for texture rows
+constexpr int kSideColumns = 2;      // clamped columns a one-run rectangle may have on each side
 
 constexpr uint32_t kAddressWrap = 1;
 constexpr uint32_t kAddressMirror = 2;
@@ -1170,6 +1172,19 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
   PrefetchFirstRows(r.target + static_cast<size_t>(r.y0) * r.targetPitch + r.x0 + r.aheadLow, r.targetPitch, r.y0,
                     r.y1, r.aheadHigh - r.aheadLow);
   RowPairCover visible(r.cover, r.columns);
+  // The side columns that can read a visible texel at all: a sprite frame's
+  // border is mostly clear, and so mostly none are left. A one-run
+  // rectangle has at most kSideColumns on each side.
+  assert(r.runBegin <= kSideColumns && r.n - r.runEnd <= kSideColumns);
+  int sides[2 * kSideColumns];
+  int sideCount = 0;
+  for (int i = 0; i < r.n; ++i) {
+    if (i == r.runBegin) i = r.runEnd;
+    if (i >= r.n) break;
+    const ColumnTap& t = r.taps[i];
+    auto seen = [&](int c) { return !r.cover || (c >= r.cover->FirstColumn() && c <= r.cover->LastColumn()); };
+    if (seen(t.a) || seen(t.b)) sides[sideCount++] = i;
+  }
   for (int py = r.y0; py < r.y1; ++py) {
     uint32_t* dst = r.target + static_cast<size_t>(py) * r.targetPitch + r.x0;
     if (py + kPrefetchRows < r.y1 && r.aheadLow < r.aheadHigh)
@@ -1191,14 +1206,13 @@ __attribute__((target("avx2"))) void DrawOnePassRect(const OnePassRect& rect) {
       const uint32_t src = LerpPixel(LerpPixel(rowA[t.a], rowA[t.b], f), LerpPixel(rowB[t.a], rowB[t.b], f), fy);
       BlendSpanScalar(r.blend, r.factors, &src, r.mod, dst + i, 1);
     };
-    for (int i = 0; i < r.runBegin; ++i) side(i);
+    for (int k = 0; k < sideCount; ++k) side(sides[k]);
     int lo = 0, hi = 0;
     RunColumnsReading(Mirrored, r.runA, r.runBegin, r.runEnd, first, last, lo, hi);
     if (lo < hi) {
       const size_t a = static_cast<size_t>(Mirrored ? r.runA - lo + r.runBegin : r.runA + lo - r.runBegin);
       OnePassRowAvx2<K, Mirrored>(rowA + a, rowB + a, r.fx, fy, r.mod, dst + lo, hi - lo);
     }
-    for (int i = r.runEnd; i < r.n; ++i) side(i);
   }
 }
 
@@ -1992,7 +2006,6 @@ bool Rasterizer::TryRectQuad(const DrawState& state, const uint32_t* t1, const u
   // Where the columns lie on one 1:1 run but for a few clamped ones at the
   // sides, run column i reads texels a = runA + step (i - runBegin) and
   // a + 1, so the columns reading a range of texels follow by arithmetic.
-  constexpr int kSideColumns = 2;
   const int runBegin = plan.runBegin, runEnd = plan.runEnd, step = plan.step;
   const bool oneRun = runEnd > runBegin && (step == 1 || step == -1) && runBegin <= kSideColumns &&
                       n - runEnd <= kSideColumns;
