@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 
 namespace content_test {
@@ -186,6 +187,25 @@ TEST_F(AnimSetTest, FolderImageHelpers) {
   EXPECT_TRUE(byDrawOrder(&a, &b));
   EXPECT_FALSE(byDrawOrder(&b, &a));
   EXPECT_FALSE(byDrawOrder(&a, &a));
+}
+
+// A set keeps the states it last found: what it answers must still follow
+// the states themselves, whatever was asked before.
+TEST(AnimSetLookups, FollowTheStatesWhateverWasAskedBefore) {
+  AnimSet set;
+  EXPECT_TRUE(set.frames("walk").empty());
+  set.states["walk"].push_back(std::make_unique<TDFrameEntry>());
+  EXPECT_EQ(set.frames("walk").size(), 1u);
+  set.states["walk"].push_back(std::make_unique<TDFrameEntry>());
+  EXPECT_EQ(set.frames("walk").size(), 2u);
+  // More states than it keeps, asked in turn: each gives its own frames.
+  const char* const names[] = {"", "walk", "death", "special", "idle", "blast"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    while (set.states[names[i]].size() < i + 1) set.states[names[i]].push_back(std::make_unique<TDFrameEntry>());
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(set.frames(names[i]).size(), i + 1) << names[i];
+  EXPECT_TRUE(set.frames("walking").empty());
+  EXPECT_TRUE(set.frames("wal").empty());
 }
 
 TEST(ButtonFrame, ShrinksWhileHoveredAndGrowsBack) {

@@ -26,8 +26,14 @@ AnimSet::~AnimSet() {
 }
 
 const TDFrameList& AnimSet::frames(std::string_view stateName) const {
+  for (const Found& f : mFound)
+    if (f.list && f.name == stateName) return *f.list;
   auto found = states.find(stateName);
-  return found == states.end() ? kNoFrames : found->second;
+  if (found == states.end()) return kNoFrames;
+  // Only found states are kept: a state added later is still found.
+  mFound[mNextFound] = Found{found->first, &found->second};
+  mNextFound = (mNextFound + 1) % kFoundCount;
+  return found->second;
 }
 
 TDFrameEntry* AnimSet::findFrame(const std::wstring& layerName, const std::string& stateName) const {

@@ -51,4 +51,15 @@ class AnimSet {
   std::wstring imgPath;
   std::unique_ptr<file::ImageContainer> container;
   std::map<std::string, TDFrameList, std::less<>> states;
+
+ private:
+  // The states last found, by their keys in `states` (whose nodes stay
+  // put): a unit asks for the same few every frame.
+  struct Found {
+    std::string_view name;
+    const TDFrameList* list = nullptr;
+  };
+  static constexpr int kFoundCount = 4;
+  mutable Found mFound[kFoundCount];
+  mutable int mNextFound = 0;
 };
