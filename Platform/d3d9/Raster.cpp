@@ -628,26 +628,23 @@ struct ClampedGroups {
   template <class Coords>
   __attribute__((target("avx2"), always_inline)) __m256i Sample(const Coords& uv, int i) const {
     __m256i tu, tv, x0, y0;
-    const __m256i offsets = Corners(uv, i, tu, tv, x0, y0);
-    return Texels(tu, tv, x0, y0, offsets);
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), Corners(uv, i, tu, tv, x0, y0));
+    return Texels(tu, tv, x0, y0, at);
   }
 
   // Whether every footprint of the group reads only clear texels, by the
-  // coverage's footprint bytes at the groups' offsets: eight byte loads,
-  // which cost less than a gather of them here.
+  // coverage's footprint bytes at the group's offsets `at` (as Corners gave
+  // them): eight byte loads, which cost less than a gather of them here.
   __attribute__((target("avx2"), always_inline)) static bool ReadsOnlyClear(const uint8_t* footprints,
-                                                                            __m256i offsets) {
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+                                                                            const int32_t* at) {
     return (footprints[at[0]] | footprints[at[1]] | footprints[at[2]] | footprints[at[3]] | footprints[at[4]] |
             footprints[at[5]] | footprints[at[6]] | footprints[at[7]]) == 0;
   }
 
-  // The samples of the footprints Corners gave.
+  // The samples of the footprints Corners gave, their offsets stored in `at`.
   __attribute__((target("avx2"), always_inline)) __m256i Texels(__m256i tu, __m256i tv, __m256i x0, __m256i y0,
-                                                                __m256i offsets) const {
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+                                                                const int32_t* at) const {
     const __m256i outside = _mm256_or_si256(_mm256_or_si256(x0, _mm256_sub_epi32(lastX, x0)),
                                             _mm256_or_si256(y0, _mm256_sub_epi32(lastY, y0)));
     const bool inside = _mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0;
@@ -742,10 +739,11 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const ClampedGroups&
   const bool white = mod == 0xFFFFFFFFu;
   for (int i = 0; i < n; i += 8) {
     __m256i tu, tv, x0, y0;
-    const __m256i offsets = g.Corners(uv, i, tu, tv, x0, y0);
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), g.Corners(uv, i, tu, tv, x0, y0));
     // A group reading only clear texels blends nothing: no need to sample it.
-    if (footprints && ClampedGroups::ReadsOnlyClear(footprints, offsets)) continue;
-    const __m256i src = g.Texels(tu, tv, x0, y0, offsets);
+    if (footprints && ClampedGroups::ReadsOnlyClear(footprints, at)) continue;
+    const __m256i src = g.Texels(tu, tv, x0, y0, at);
     __m256i out;
     if (n - i >= 8) {
       if (avx2::Blend8<K, false>(src, mod16, white, dst + i, mod16, out))
