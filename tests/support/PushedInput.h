@@ -72,11 +72,18 @@ class PushedInput {
     }
   }
   // The window's messages dispatched as the run loop does, then n frames.
+  // The loop runs a frame with each message it takes, and the window's
+  // timer ticks with the wall clock: it is stopped and its messages dropped,
+  // so the frames a test plays follow its own events alone.
   void Frames(int n, float step = 0.016f) {
     base::Task* window = mGame->Window();
+    const win32::HWND handle = mGame->Window()->GetHandle();
+    win32::KillTimer(handle, app::WindowWin32::kCursorTimer);
+    win32::MSG msg;
+    while (win32::PeekMessageW(&msg, handle, win32::WM_TIMER, win32::WM_TIMER, win32::PM_REMOVE)) {
+    }
     for (int i = 0; i < 50 && !window->IsStopRequested(); ++i) {
-      win32::MSG msg;
-      if (!win32::PeekMessageW(&msg, mGame->Window()->GetHandle(), 0, 0, win32::PM_NOREMOVE)) break;
+      if (!win32::PeekMessageW(&msg, handle, 0, 0, win32::PM_NOREMOVE)) break;
       window->Update(step);
     }
     for (int i = 0; i < n; ++i) ASSERT_EQ(mGame->Frame(step), OE_OK);
