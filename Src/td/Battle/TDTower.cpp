@@ -223,7 +223,7 @@ void TDTower::updateBlockedAndWeakened() {
       if (i < places.size() && !places[i].blocksOrWeakens) continue;
       const TDUnit* unit = units[i];
       const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-      if (!kind || !(kind->blocktower || kind->debufftower) || unit->speedReduction == kind->speed) continue;
+      if (!kind || !kind->affectsTowers() || unit->speedReduction == kind->speed) continue;
       const float d = distance(unit->drawX, unit->drawY, x, y);
       if (kind->blocktower && d <= kind->r / 2.0f) isBlocked = true;
       if (kind->debufftower && d <= kind->r) isWeakened = true;

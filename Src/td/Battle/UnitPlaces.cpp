@@ -11,7 +11,7 @@ void UnitPlaces::take(const std::vector<TDUnit*>& units) {
   for (size_t i = 0; i < units.size(); ++i) {
     const TDUnit* unit = units[i];
     const TDProto* kind = unit ? unit->kindRecord() : nullptr;
-    mPlaces[i] = unit ? Place{unit->x, unit->y, kind && (kind->blocktower || kind->debufftower)}
+    mPlaces[i] = unit ? Place{unit->x, unit->y, kind && kind->affectsTowers()}
                       : Place{kNowhere, kNowhere, false};
   }
 }

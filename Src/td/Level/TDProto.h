@@ -108,6 +108,9 @@ class TDProto {
   std::vector<std::string> addonList;
   std::vector<std::unique_ptr<TDProto>> tiers;
   AnimSet* animSet = nullptr;
+
+  // A unit kind that blocks or weakens the towers near it.
+  bool affectsTowers() const { return blocktower || debufftower; }
 };
 
 // An integer attribute as the XML library's query reads it ("%d": only a
